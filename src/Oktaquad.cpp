@@ -1,30 +1,26 @@
-// Program entry: for now a text demo of the rules, until the window exists.
-#include "game/Aufbau.h"
-#include "game/Spielfeld.h"
-#include "game/Zug.h"
+// Program entry: the application, the main window, the two dialogs and the event loop.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
 
-#include <iostream>
+#include <QApplication>
+#include <QIcon>
+#include <QStyleFactory>
 
-using namespace game;
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Oktaquad"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Oktaquad"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/oktaquad.xpm")));
 
-int main() {
-    zufall().randomize();
-    Breite = 10;
-    Hoehe = 10;
-    AnzahlMinen = minenStartregel(Breite, Hoehe);
-    neuesSpiel();
-    int c = 1;
-    int r = 1;
-    while (Spielfeld(c, r).Mine) {
-        ++c;
-    }
-    const auto z = ziehe(c, r, Aktion::Aufdecken);
-    std::cout << "Revealed (" << c << ", " << r << "): " << z.prozent << "% cleared\n";
-    for (int j = 1; j <= Hoehe; ++j) {
-        for (int i = 1; i <= Breite; ++i) {
-            const TFeld& f = Spielfeld(i, j);
-            std::cout << (f.Aufgedeckt ? static_cast<char>('0' + f.Minenzahl) : '.');
-        }
-        std::cout << '\n';
-    }
+    ui::createForm(Form1);
+    ui::createForm(Form2);
+    ui::createForm(Form3);
+    Form1->show();
+    const int rc = QApplication::exec();
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    return rc;
 }

@@ -11,7 +11,9 @@ namespace {
 
 // The products are formed in floating point from left to right, then rounded half to even
 // (std::nearbyint under the default rounding mode).
-std::int32_t runde(double wert) { return static_cast<std::int32_t>(std::nearbyint(wert)); }
+std::int32_t runde(double wert) {
+    return static_cast<std::int32_t>(std::nearbyint(wert));
+}
 
 void initialisiereZellen() {
     for (int i = 1; i <= Breite; ++i) {

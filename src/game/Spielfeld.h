@@ -9,7 +9,7 @@ namespace game {
 
 // One cell. The field order is part of the model.
 struct TFeld {
-    std::int32_t Nachbarn = 4;  // 4: square, 8: octagon; also the count of neighbour offsets used
+    std::int32_t Nachbarn = 4; // 4: square, 8: octagon; also the count of neighbour offsets used
     bool Mine = false;
     std::int32_t Minenzahl = 0; // mines among the neighbours
     bool Aufgedeckt = false;
@@ -65,7 +65,9 @@ inline constexpr std::array<TVersatz, 8> NachbarVersatz{{
 }};
 
 // Squares where column and row have the same parity, octagons elsewhere: a chessboard.
-constexpr std::int32_t nachbarnVon(int i, int j) { return (i % 2 == j % 2) ? 4 : 8; }
+constexpr std::int32_t nachbarnVon(int i, int j) {
+    return (i % 2 == j % 2) ? 4 : 8;
+}
 
 // Squares share shade 1; octagons alternate by column: 3 in odd columns, 2 in even ones.
 constexpr std::int32_t farbeVon(int i, int j) {

@@ -1,6 +1,6 @@
 // Setting up a game: mine totals, placement with repeats, counts and the untouched remainder.
-#include "Orakel.h"
 #include "game/Aufbau.h"
+#include "Orakel.h"
 #include "game/Spielfeld.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,9 @@ int zaehleMinen() {
     return anzahl;
 }
 
-TEST(Minenzahl, StartregelGibtZehn) { EXPECT_EQ(minenStartregel(10, 10), 10); }
+TEST(Minenzahl, StartregelGibtZehn) {
+    EXPECT_EQ(minenStartregel(10, 10), 10);
+}
 
 class Dichteregel : public testing::TestWithParam<std::tuple<int, int, int>> {};
 
@@ -34,11 +36,12 @@ TEST_P(Dichteregel, NeunBretter) {
     EXPECT_EQ(minenDichteregel(prozent, groesse, groesse), erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabelle, Dichteregel,
-    testing::Values(std::tuple{10, 10, 10}, std::tuple{10, 15, 15}, std::tuple{10, 20, 20},
-                    std::tuple{18, 10, 32}, std::tuple{18, 15, 49}, std::tuple{18, 20, 65},
-                    std::tuple{24, 10, 58}, std::tuple{24, 15, 86}, std::tuple{24, 20, 115}));
+INSTANTIATE_TEST_SUITE_P(Tabelle, Dichteregel,
+                         testing::Values(std::tuple{10, 10, 10}, std::tuple{10, 15, 15},
+                                         std::tuple{10, 20, 20}, std::tuple{18, 10, 32},
+                                         std::tuple{18, 15, 49}, std::tuple{18, 20, 65},
+                                         std::tuple{24, 10, 58}, std::tuple{24, 15, 86},
+                                         std::tuple{24, 20, 115}));
 
 TEST(Zufall, EinheitsintervallErreichtNieEins) {
     EXPECT_LT(einheitsintervall(std::numeric_limits<std::uint64_t>::max()), 1.0);
@@ -127,10 +130,10 @@ TEST_P(ZaehlungUeberDieSaeume, NachbarnJenseitsDesRandes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brett10, ZaehlungUeberDieSaeume,
-    testing::Values(SaumFall{{1, 2}, {{10, 2}, {10, 1}, {10, 3}}},  // octagon in column 1
+    testing::Values(SaumFall{{1, 2}, {{10, 2}, {10, 1}, {10, 3}}}, // octagon in column 1
                     SaumFall{{10, 1}, {{1, 1}, {10, 10}, {9, 10}, {1, 10}, {1, 2}}},
-                    SaumFall{{1, 1}, {{10, 1}, {1, 10}}},           // square in the corner
-                    SaumFall{{5, 10}, {{5, 1}, {4, 1}, {6, 1}}}));  // octagon in the last row
+                    SaumFall{{1, 1}, {{10, 1}, {1, 10}}},          // square in the corner
+                    SaumFall{{5, 10}, {{5, 1}, {4, 1}, {6, 1}}})); // octagon in the last row
 
 class ZufaelligeBretter : public testing::TestWithParam<std::tuple<int, int>> {};
 

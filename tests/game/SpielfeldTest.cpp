@@ -1,6 +1,6 @@
 // The tiling: shapes, shades and the wrapped neighbour order.
-#include "Orakel.h"
 #include "game/Spielfeld.h"
+#include "Orakel.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ std::vector<Zelle> nachbarnVonRegel(int i, int j) {
     return n;
 }
 
-void spieleLeer(int groesse) { testhilfe::starteMitMinen(groesse, groesse, {}); }
+void spieleLeer(int groesse) {
+    testhilfe::starteMitMinen(groesse, groesse, {});
+}
 
 struct NachbarFall {
     int i, j;
@@ -35,14 +37,11 @@ TEST_P(NachbarReihenfolge, FolgtDerTabelleMitUmbruch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brett10, NachbarReihenfolge,
-    testing::Values(NachbarFall{1, 1, {{10, 1}, {1, 10}, {2, 1}, {1, 2}}},
-                    NachbarFall{2,
-                                1,
-                                {{1, 1}, {2, 10}, {3, 1}, {2, 2}, {1, 10}, {3, 10}, {3, 2}, {1, 2}}},
-                    NachbarFall{10,
-                                1,
-                                {{9, 1}, {10, 10}, {1, 1}, {10, 2}, {9, 10}, {1, 10}, {1, 2}, {9, 2}}},
-                    NachbarFall{10, 10, {{9, 10}, {10, 9}, {1, 10}, {10, 1}}}));
+    testing::Values(
+        NachbarFall{1, 1, {{10, 1}, {1, 10}, {2, 1}, {1, 2}}},
+        NachbarFall{2, 1, {{1, 1}, {2, 10}, {3, 1}, {2, 2}, {1, 10}, {3, 10}, {3, 2}, {1, 2}}},
+        NachbarFall{10, 1, {{9, 1}, {10, 10}, {1, 1}, {10, 2}, {9, 10}, {1, 10}, {1, 2}, {9, 2}}},
+        NachbarFall{10, 10, {{9, 10}, {10, 9}, {1, 10}, {10, 1}}}));
 
 class AlleGroessen : public testing::TestWithParam<int> {};
 

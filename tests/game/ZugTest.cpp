@@ -1,8 +1,8 @@
 // Moves: reveal, flag, the cascade against a flood-fill oracle, the percentage and the outcome.
+#include "game/Zug.h"
 #include "Orakel.h"
 #include "game/Aufbau.h"
 #include "game/Spielfeld.h"
-#include "game/Zug.h"
 
 #include <gtest/gtest.h>
 
@@ -165,11 +165,11 @@ TEST_P(Prozent, WirdAbgeschnitten) {
     EXPECT_EQ(z.prozent, erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabelle, Prozent,
-    testing::Values(std::tuple{10, 37, 37}, std::tuple{18, 1, 0}, std::tuple{18, 100, 30},
-                    std::tuple{18, 323, 99}, std::tuple{24, 100, 17}, std::tuple{24, 575, 99},
-                    std::tuple{10, 99, 99}));
+INSTANTIATE_TEST_SUITE_P(Tabelle, Prozent,
+                         testing::Values(std::tuple{10, 37, 37}, std::tuple{18, 1, 0},
+                                         std::tuple{18, 100, 30}, std::tuple{18, 323, 99},
+                                         std::tuple{24, 100, 17}, std::tuple{24, 575, 99},
+                                         std::tuple{10, 99, 99}));
 
 TEST(Sieg, LetzteFlaggeGewinnt) {
     testhilfe::starteMitMinen(10, 10, {{5, 5}});

@@ -1,0 +1,151 @@
+// The main window: its controls, the start-up game and the new game command.
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "game/Aufbau.h"
+#include "game/Spielfeld.h"
+
+#include <QImage>
+
+using namespace game;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor Fensterfarbe(200, 200, 200);
+const QColor Schriftfarbe(80, 80, 80);
+
+QImage bild(const char* name) {
+    return QImage(QStringLiteral(":/resources/%1.xpm").arg(name));
+}
+
+} // namespace
+
+TForm1::TForm1() : ui::Form(Border::Single) {
+    setWindowTitle(QStringLiteral("Oktaquad"));
+    setColor(Fensterfarbe);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Schriftfarbe);
+    pal.setColor(QPalette::ButtonText, Schriftfarbe);
+    pal.setColor(QPalette::Button, Fensterfarbe);
+    setPalette(pal);
+    resize(302, 342);
+
+    // In the order the controls belong to the window.
+    imFeld = new ui::Image(this);
+    imFeld->move(30, 70);
+    imFeld->onMouseDown = [this](QObject* s, ui::MouseButton b, Qt::KeyboardModifiers m, int x,
+                                 int y) { imFeldMouseDown(s, b, m, x, y); };
+    imFeld->onMouseUp = [this](QObject* s, ui::MouseButton b, Qt::KeyboardModifiers m, int x,
+                               int y) { imFeldMouseUp(s, b, m, x, y); };
+
+    const auto pfeil = [this](const char* name, void (TForm1::*handler)(QObject*)) {
+        auto* knopf = new ui::SpeedButton(this);
+        knopf->resize(30, 30);
+        knopf->setGlyph(bild(name));
+        knopf->onClick = [this, handler](QObject* s) { (this->*handler)(s); };
+        return knopf;
+    };
+    sb1 = pfeil("arrow_up", &TForm1::sb1Click);
+    sb2 = pfeil("arrow_left", &TForm1::sb2Click);
+    sb4 = pfeil("arrow_down", &TForm1::sb4Click);
+    sb3 = pfeil("arrow_right", &TForm1::sb3Click);
+
+    Panel1 = new ui::Panel(this, 40);
+
+    sbNeuesSpiel = new ui::SpeedButton(Panel1);
+    sbNeuesSpiel->setGeometry(1, 10, 81, 22);
+    sbNeuesSpiel->setCaption(QStringLiteral("[Neues Spiel]"));
+    sbNeuesSpiel->onClick = [this](QObject* s) { buNeuesSpielClick(s); };
+
+    laBomben = new ui::Label(Panel1);
+    laBomben->move(94, 0);
+    laBomben->setCaption(QStringLiteral("Minen: 10"));
+
+    laGebiet = new ui::Label(Panel1);
+    laGebiet->move(184, 0);
+    laGebiet->setCaption(QStringLiteral("Gesäubert: 0%"));
+
+    sbInfo = new ui::SpeedButton(Panel1);
+    sbInfo->setGeometry(272, 10, 23, 22);
+    sbInfo->setCaption(QStringLiteral("[?]"));
+    sbInfo->onClick = [this](QObject* s) { sbInfoClick(s); };
+
+    PBar1 = new ui::ProgressBar(Panel1);
+    PBar1->setGeometry(92, 16, 81, 16);
+    PBar1->setPosition(100);
+
+    PBar2 = new ui::ProgressBar(Panel1);
+    PBar2->setGeometry(184, 16, 81, 16);
+
+    ImageList1.add(bild("flag"));
+    ImageList1.add(bild("flag_crossed"));
+    ImageList1.add(bild("mine"));
+
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+}
+
+void TForm1::FormCreate(QObject*) {
+    zufall().randomize();
+    imFeld->resize(800, imFeld->height());
+    imFeld->resize(imFeld->width(), 600);
+    // The first drawing creates the bitmap at 800 x 600, enough for the largest board; it
+    // keeps that size when the control shrinks.
+    imFeld->canvas().brushColor = Qt::white;
+    imFeld->canvas().fillRect(0, 0, imFeld->width(), imFeld->height());
+    buNeuesSpielClick(Form1);
+}
+
+void TForm1::buNeuesSpielClick(QObject* Sender) {
+    // A shown outcome is only cleared; the next click asks for a new game.
+    if (!sbNeuesSpiel->caption().startsWith(QLatin1Char('['))) {
+        sbNeuesSpiel->setCaption(QStringLiteral("[Neues Spiel]"));
+        return;
+    }
+
+    if (Sender == Form1) {
+        Breite = 10;
+        Hoehe = 10;
+        AnzahlMinen = minenStartregel(Breite, Hoehe);
+    } else {
+        if (Form2->showModal() != ui::mrOk) {
+            return;
+        }
+        // The item captions hold the numbers at fixed places: "18x18", "15%".
+        const QString groesse = Form2->rgGroesse->item(Form2->rgGroesse->itemIndex());
+        Breite = groesse.mid(0, 2).toInt();
+        Hoehe = groesse.mid(3, 2).toInt();
+        const QString dichte = Form2->rgBomben->item(Form2->rgBomben->itemIndex());
+        AnzahlMinen = minenDichteregel(dichte.mid(0, 2).toInt(), Breite, Hoehe);
+    }
+
+    RestMinen = AnzahlMinen;
+    laBomben->setCaption(QStringLiteral("Minen: %1").arg(RestMinen));
+    PBar1->setMax(AnzahlMinen);
+    PBar1->setPosition(AnzahlMinen);
+    PBar2->setPosition(0);
+    laGebiet->setCaption(QStringLiteral("Gesäubert: 0%"));
+
+    neuesSpiel();
+
+    imFeld->resize((Breite + 1) * Rasterweite, imFeld->height());
+    imFeld->resize(imFeld->width(), (Hoehe + 1) * Rasterweite);
+    zeichneFeld();
+    platziereSteuerung();
+}
+
+void TForm1::platziereSteuerung() {
+    // Integer halves as the layout table expects: the arrows centre on the board's middle.
+    ui::setTop(sb1, Panel1->height());
+    ui::setLeft(sb1, imFeld->x() + imFeld->width() / 2 - sb1->width() / 2);
+    ui::setTop(sb4, imFeld->y() + imFeld->height());
+    ui::setLeft(sb4, imFeld->x() + imFeld->width() / 2 - sb4->width() / 2);
+    ui::setTop(sb2, imFeld->y() + imFeld->height() / 2 - sb2->height() / 2);
+    ui::setLeft(sb2, 0);
+    ui::setTop(sb3, imFeld->y() + imFeld->height() / 2 - sb3->height() / 2);
+    ui::setLeft(sb3, imFeld->x() + imFeld->width());
+
+    setClientWidth(imFeld->width() + 60);
+    setClientHeight(imFeld->height() + Panel1->height() + 60);
+}

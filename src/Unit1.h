@@ -1,0 +1,45 @@
+// The main window: status strip, board surface, arrow buttons and their handlers.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+
+class TForm1 : public ui::Form {
+  public:
+    TForm1();
+
+    ui::Image* imFeld;
+    ui::SpeedButton* sb1; // up
+    ui::SpeedButton* sb2; // left
+    ui::SpeedButton* sb4; // down
+    ui::SpeedButton* sb3; // right
+    ui::Panel* Panel1;
+    ui::SpeedButton* sbNeuesSpiel;
+    ui::Label* laBomben;
+    ui::Label* laGebiet;
+    ui::SpeedButton* sbInfo;
+    ui::ProgressBar* PBar1;
+    ui::ProgressBar* PBar2;
+    ui::ImageList ImageList1;
+
+    void FormCreate(QObject* Sender);
+    void buNeuesSpielClick(QObject* Sender);
+    void imFeldMouseDown(QObject* Sender, ui::MouseButton Button, Qt::KeyboardModifiers Shift,
+                         int X, int Y);
+    void imFeldMouseUp(QObject* Sender, ui::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                       int Y);
+    void sb1Click(QObject* Sender);
+    void sb2Click(QObject* Sender);
+    void sb3Click(QObject* Sender);
+    void sb4Click(QObject* Sender);
+    void sbInfoClick(QObject* Sender);
+
+    void zeichneFeld();
+
+  private:
+    void zeigeZaehler(int prozent);
+    void platziereSteuerung();
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,81 @@
+// Pointer input on the board, the arrow buttons and the info button.
+#include "Unit1.h"
+
+#include "Unit3.h"
+#include "game/Raster.h"
+#include "game/Spielfeld.h"
+#include "game/Zug.h"
+
+using namespace game;
+
+void TForm1::imFeldMouseDown(QObject*, ui::MouseButton, Qt::KeyboardModifiers, int, int) {
+    MausGedrueckt = true;
+}
+
+void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
+    // A release counts only after a press on the board, and only while a game is in play.
+    if (!MausGedrueckt || !SpielLaeuft) {
+        return;
+    }
+    MausGedrueckt = false;
+
+    const Treffer t = zelleBei(X, Y);
+    Aktion aktion = Aktion::Keine;
+    if (t.getroffen && Button == ui::MouseButton::Left) {
+        aktion = Aktion::Aufdecken;
+    } else if (t.getroffen && Button == ui::MouseButton::Right) {
+        aktion = Aktion::MarkierungWechseln;
+    }
+
+    const Zugergebnis z = ziehe(t.spalte, t.zeile, aktion);
+    if (z.ergebnis == Ergebnis::Verloren) {
+        sbNeuesSpiel->setCaption(QStringLiteral("Verloren!"));
+        zeichneFeld();
+        return;
+    }
+    zeigeZaehler(z.prozent);
+    if (z.ergebnis == Ergebnis::Gewonnen) {
+        sbNeuesSpiel->setCaption(QStringLiteral("Gewonnen!"));
+    }
+    zeichneFeld();
+}
+
+void TForm1::zeigeZaehler(int prozent) {
+    laBomben->setCaption(QStringLiteral("Minen: %1").arg(RestMinen));
+    PBar1->setPosition(RestMinen);
+    PBar2->setPosition(prozent);
+    // The shown figure is what the bar holds.
+    laGebiet->setCaption(QStringLiteral("Gesäubert: %1%").arg(PBar2->position()));
+}
+
+void TForm1::sb1Click(QObject*) {
+    if (++VersatzY >= Hoehe) {
+        VersatzY -= Hoehe;
+    }
+    zeichneFeld();
+}
+
+void TForm1::sb4Click(QObject*) {
+    if (--VersatzY < 0) {
+        VersatzY += Hoehe;
+    }
+    zeichneFeld();
+}
+
+void TForm1::sb2Click(QObject*) {
+    if (++VersatzX >= Breite) {
+        VersatzX -= Breite;
+    }
+    zeichneFeld();
+}
+
+void TForm1::sb3Click(QObject*) {
+    if (--VersatzX < 0) {
+        VersatzX += Breite;
+    }
+    zeichneFeld();
+}
+
+void TForm1::sbInfoClick(QObject*) {
+    Form3->showModal();
+}

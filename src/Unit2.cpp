@@ -1,0 +1,46 @@
+// The new-game dialog.
+#include "Unit2.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2() : ui::Form(Border::Dialog) {
+    setWindowTitle(QStringLiteral("Neues Spiel"));
+    const QColor grau(200, 200, 200);
+    const QColor schrift(80, 80, 80);
+    setColor(grau);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, schrift);
+    pal.setColor(QPalette::ButtonText, schrift);
+    pal.setColor(QPalette::Button, grau);
+    setPalette(pal);
+    setFixedSize(224, 127);
+
+    // Every item must keep the numbers at fixed character positions; the main window reads them.
+    rgGroesse = new ui::RadioGroup(
+        this, QStringLiteral(" Größe "),
+        {QStringLiteral("10x10"), QStringLiteral("18x18"), QStringLiteral("24x24")});
+    rgGroesse->setGeometry(8, 8, 97, 73);
+    rgBomben =
+        new ui::RadioGroup(this, QStringLiteral(" Minen "),
+                           {QStringLiteral("10%"), QStringLiteral("15%"), QStringLiteral("20%")});
+    rgBomben->setGeometry(120, 8, 97, 73);
+    setTabOrder(rgGroesse, rgBomben);
+
+    SpeedButton1 = new ui::SpeedButton(this);
+    SpeedButton1->setGeometry(20, 96, 73, 22);
+    SpeedButton1->setCaption(QStringLiteral("OK"));
+    SpeedButton1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
+
+    SpeedButton2 = new ui::SpeedButton(this);
+    SpeedButton2->setGeometry(132, 96, 73, 22);
+    SpeedButton2->setCaption(QStringLiteral("Abbrechen"));
+    SpeedButton2->onClick = [this](QObject* s) { SpeedButton2Click(s); };
+}
+
+void TForm2::SpeedButton1Click(QObject*) {
+    setModalResult(ui::mrOk);
+}
+
+void TForm2::SpeedButton2Click(QObject*) {
+    setModalResult(ui::mrCancel);
+}

@@ -1,0 +1,147 @@
+// The controls the forms are built from.
+#include "platform/Controls.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace ui {
+
+SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (onClick) {
+            onClick(this);
+        }
+    });
+}
+
+void SpeedButton::setGlyph(const QImage& bild) {
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIcon(QIcon(QPixmap::fromImage(bild)));
+    setIconSize(bild.size());
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+}
+
+void Label::setCaption(const QString& c) {
+    setText(c);
+    const QFontMetrics fm(font());
+    resize(fm.horizontalAdvance(c), fm.height());
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        onClick) {
+        onClick(this);
+    }
+}
+
+Panel::Panel(QWidget* parent, int hoehe) : QWidget(parent) {
+    setAutoFillBackground(true);
+    setGeometry(0, 0, parent->width(), hoehe);
+    parent->installEventFilter(this);
+}
+
+bool Panel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        resize(parentWidget()->width(), height());
+    }
+    return false;
+}
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setTextVisible(false);
+    setRange(0, 100);
+    setValue(0);
+}
+
+void ProgressBar::setMin(int m) {
+    const int p = value();
+    setRange(m, std::max(m, maximum()));
+    setValue(std::clamp(p, minimum(), maximum()));
+}
+
+void ProgressBar::setMax(int m) {
+    // QProgressBar resets a value outside a new range to "none"; keep it clamped instead.
+    const int p = value();
+    setRange(std::min(minimum(), m), m);
+    setValue(std::clamp(p, minimum(), maximum()));
+}
+
+void ProgressBar::setPosition(int p) {
+    setValue(std::clamp(p, minimum(), maximum()));
+}
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
+    : QGroupBox(caption, parent) {
+    for (const QString& text : items) {
+        knoepfe_.push_back(new QRadioButton(text, this));
+    }
+    setItemIndex(0);
+}
+
+int RadioGroup::itemIndex() const {
+    for (std::size_t k = 0; k < knoepfe_.size(); ++k) {
+        if (knoepfe_[k]->isChecked()) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+void RadioGroup::setItemIndex(int index) {
+    if (index >= 0 && index < static_cast<int>(knoepfe_.size())) {
+        knoepfe_[static_cast<std::size_t>(index)]->setChecked(true);
+    }
+}
+
+QString RadioGroup::item(int index) const {
+    return button(index)->text();
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    // The items share the height below the caption evenly, one above the other.
+    const int oben = fontMetrics().height() + 2;
+    const int n = std::max<int>(1, static_cast<int>(knoepfe_.size()));
+    const int schritt = (height() - oben - 4) / n;
+    for (std::size_t k = 0; k < knoepfe_.size(); ++k) {
+        knoepfe_[k]->setGeometry(8, oben + static_cast<int>(k) * schritt, width() - 12, schritt);
+    }
+}
+
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void Memo::setLines(const QStringList& zeilen) {
+    setPlainText(zeilen.join(QLatin1Char('\n')));
+}
+
+QStringList Memo::lines() const {
+    return toPlainText().split(QLatin1Char('\n'));
+}
+
+void Memo::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (onEnter) {
+        onEnter(this);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,104 @@
+// The controls the forms are built from: flat buttons, labels, a top panel, progress bars,
+// radio groups, a read-only text box and an image list.
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+class QRadioButton;
+
+namespace ui {
+
+using ClickHandler = std::function<void(QObject* sender)>;
+
+// A flat button that shows its frame only under the pointer and never takes the focus.
+class SpeedButton : public QToolButton {
+  public:
+    explicit SpeedButton(QWidget* parent);
+    QString caption() const { return text(); }
+    void setCaption(const QString& c) { setText(c); }
+    void setGlyph(const QImage& bild);
+    ClickHandler onClick;
+};
+
+// A label sized to its text.
+class Label : public QLabel {
+  public:
+    explicit Label(QWidget* parent);
+    QString caption() const { return text(); }
+    void setCaption(const QString& c);
+    ClickHandler onClick;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A panel along the top edge of its parent, always as wide as the parent.
+class Panel : public QWidget {
+  public:
+    Panel(QWidget* parent, int hoehe);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A smooth progress bar; the position is clamped into the range, and reading it back gives
+// what the bar shows.
+class ProgressBar : public QProgressBar {
+  public:
+    explicit ProgressBar(QWidget* parent);
+    void setMin(int m);
+    void setMax(int m);
+    void setPosition(int p);
+    int position() const { return value(); }
+};
+
+// A framed group of exclusive choices in one column, its caption in the frame.
+class RadioGroup : public QGroupBox {
+  public:
+    RadioGroup(QWidget* parent, const QString& caption, const QStringList& items);
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QString item(int index) const;
+    QRadioButton* button(int index) const { return knoepfe_.at(static_cast<std::size_t>(index)); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    std::vector<QRadioButton*> knoepfe_;
+};
+
+// A read-only multi-line text box that wraps at its width.
+class Memo : public QPlainTextEdit {
+  public:
+    explicit Memo(QWidget* parent);
+    void setLines(const QStringList& zeilen);
+    QStringList lines() const;
+    ClickHandler onEnter;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// Masked pictures of one size, drawn onto a canvas by index.
+class ImageList {
+  public:
+    void add(const QImage& bild) { bilder_.push_back(bild); }
+    int count() const { return static_cast<int>(bilder_.size()); }
+    const QImage& at(int index) const { return bilder_.at(static_cast<std::size_t>(index)); }
+    void draw(Canvas& canvas, int x, int y, int index) const { canvas.draw(x, y, at(index)); }
+
+  private:
+    std::vector<QImage> bilder_;
+};
+
+} // namespace ui

@@ -1,0 +1,66 @@
+// A top-level window with a settable client size, centring on its first showing and modal
+// showing that returns a modal result.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QEventLoop;
+
+namespace ui {
+
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+class Form : public QWidget {
+  public:
+    enum class Border { Single, Dialog };
+
+    explicit Form(Border border);
+    ~Form() override;
+
+    // Run by createForm once the program's reference designates the new form.
+    std::function<void(QObject* sender)> OnCreate;
+
+    void setColor(const QColor& farbe);
+    void setClientWidth(int breite);
+    void setClientHeight(int hoehe);
+    int clientWidth() const { return width(); }
+    int clientHeight() const { return height(); }
+
+    // Shows the form and waits until its modal result is set or it is closed (cancel).
+    int showModal();
+    void setModalResult(int ergebnis);
+    int modalResult() const { return ergebnis_; }
+    bool isModalShowing() const { return schleife_ != nullptr; }
+
+    // No control keeps the focus: it moves to the form itself.
+    void setActiveControl(QWidget* control);
+
+    void setVisible(bool visible) override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    bool gezeigt_ = false;
+    int ergebnis_ = mrNone;
+    QEventLoop* schleife_ = nullptr;
+};
+
+// Creates a form: the reference designates it before its OnCreate handler runs, which may
+// rely on that.
+template <class T> void createForm(T*& referenz) {
+    referenz = new T();
+    if (referenz->OnCreate) {
+        referenz->OnCreate(referenz);
+    }
+}
+
+// The program's standard font: Arial (Liberation Sans on Linux), bold, 11 pixels.
+QFont standardFont();
+
+void setLeft(QWidget* w, int left);
+void setTop(QWidget* w, int top);
+
+} // namespace ui
