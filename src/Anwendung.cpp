@@ -1,0 +1,24 @@
+// Application-wide set-up shared by the program and its window tests.
+#include "Anwendung.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyleFactory>
+
+void richteAnwendungEin() {
+    QApplication::setApplicationName(QStringLiteral("Oktaquad"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Oktaquad"));
+    // One look on every platform; its progress bars are continuous.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/oktaquad.xpm")));
+}
+
+void erzeugeFenster() {
+    ui::createForm(Form1);
+    ui::createForm(Form2);
+    ui::createForm(Form3);
+}
