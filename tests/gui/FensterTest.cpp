@@ -1,1 +1,131 @@
-// placeholder
+// The main window as the program starts: controls, texts, start-up game and window creation.
+#include "Hilfen.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "game/Spielfeld.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+
+int minenImSpiel() {
+    int n = 0;
+    for (int i = 1; i <= Breite; ++i) {
+        for (int j = 1; j <= Hoehe; ++j) {
+            n += Spielfeld(i, j).Mine ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(Start, FensterUndStatusleiste) {
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Oktaquad"));
+    EXPECT_EQ(Form1->clientWidth(), 302);
+    EXPECT_EQ(Form1->clientHeight(), 342);
+    EXPECT_EQ(Form1->laBomben->caption(), QStringLiteral("Minen: 10"));
+    EXPECT_EQ(Form1->PBar1->maximum(), 10);
+    EXPECT_EQ(Form1->PBar1->position(), 10);
+    EXPECT_EQ(Form1->PBar2->maximum(), 100);
+    EXPECT_EQ(Form1->PBar2->position(), 0);
+    EXPECT_EQ(Form1->laGebiet->caption(), QString::fromUtf8("Ges\u00e4ubert: 0%"));
+    EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("[Neues Spiel]"));
+    EXPECT_EQ(Form1->Panel1->geometry(), QRect(0, 0, 302, 40));
+}
+
+TEST(Start, SpielZehnMalZehnMitZehnMinen) {
+    EXPECT_EQ(Breite, 10);
+    EXPECT_EQ(Hoehe, 10);
+    EXPECT_EQ(AnzahlMinen, 10);
+    EXPECT_EQ(RestMinen, 10);
+    EXPECT_EQ(minenImSpiel(), 10);
+    EXPECT_TRUE(SpielLaeuft);
+    EXPECT_FALSE(MausGedrueckt);
+    EXPECT_EQ(VersatzX, 0);
+    EXPECT_EQ(VersatzY, 0);
+}
+
+TEST(Start, BrettflaecheUndPfeile) {
+    EXPECT_EQ(Form1->imFeld->geometry(), QRect(30, 70, 242, 242));
+    // The bitmap was made at the size the surface had on first use and kept.
+    EXPECT_EQ(Form1->imFeld->bitmap().size(), QSize(800, 600));
+    EXPECT_EQ(Form1->sb1->geometry(), QRect(136, 40, 30, 30));
+    EXPECT_EQ(Form1->sb4->geometry(), QRect(136, 312, 30, 30));
+    EXPECT_EQ(Form1->sb2->geometry(), QRect(0, 176, 30, 30));
+    EXPECT_EQ(Form1->sb3->geometry(), QRect(272, 176, 30, 30));
+}
+
+TEST(Start, SteuerelementeAnIhrenPlaetzen) {
+    EXPECT_EQ(Form1->sbNeuesSpiel->geometry(), QRect(1, 10, 81, 22));
+    EXPECT_EQ(Form1->sbInfo->geometry(), QRect(272, 10, 23, 22));
+    EXPECT_EQ(Form1->sbInfo->caption(), QStringLiteral("[?]"));
+    EXPECT_EQ(Form1->PBar1->geometry(), QRect(92, 16, 81, 16));
+    EXPECT_EQ(Form1->PBar2->geometry(), QRect(184, 16, 81, 16));
+    EXPECT_EQ(Form1->laBomben->pos(), QPoint(94, 0));
+    EXPECT_EQ(Form1->laGebiet->pos(), QPoint(184, 0));
+    for (QWidget* w :
+         {static_cast<QWidget*>(Form1->sbNeuesSpiel), static_cast<QWidget*>(Form1->sbInfo),
+          static_cast<QWidget*>(Form1->sb1), static_cast<QWidget*>(Form1->sb2),
+          static_cast<QWidget*>(Form1->sb3), static_cast<QWidget*>(Form1->sb4)}) {
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(w->parentWidget()->window(), Form1);
+    }
+    EXPECT_EQ(Form1->sbNeuesSpiel->parentWidget(), Form1->Panel1);
+    EXPECT_EQ(Form1->ImageList1.count(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(Form1->ImageList1.at(k).size(), QSize(16, 16));
+    }
+}
+
+TEST(Start, SchriftArialFettElfPixel) {
+    const QFontInfo info(Form1->laBomben->font());
+    EXPECT_TRUE(info.bold());
+    EXPECT_EQ(info.pixelSize(), 11);
+    // fontconfig maps Arial to its metric twin.
+    EXPECT_TRUE(info.family() == QStringLiteral("Arial") ||
+                info.family() == QStringLiteral("Liberation Sans"))
+        << info.family().toStdString();
+    EXPECT_EQ(Form1->laBomben->palette().color(QPalette::WindowText), QColor(80, 80, 80));
+    EXPECT_EQ(Form1->palette().color(QPalette::Window), QColor(200, 200, 200));
+}
+
+TEST(Start, FensterMittigAufDemBildschirm) {
+    const QRect bereich = Form1->screen()->availableGeometry();
+    EXPECT_EQ(Form1->x(), bereich.x() + (bereich.width() - 302) / 2);
+    EXPECT_EQ(Form1->y(), bereich.y() + (bereich.height() - 342) / 2);
+}
+
+TEST(Start, StartpfadOeffnetNieDenDialog) {
+    // The start-up path is told apart by its sender: the main window itself.
+    bool gezeigt = testhilfe::mitDialog(
+        Form2, [] { Form1->buNeuesSpielClick(Form1); },
+        [] { Form2->setModalResult(ui::mrCancel); });
+    EXPECT_FALSE(gezeigt);
+    EXPECT_EQ(AnzahlMinen, 10);
+    EXPECT_TRUE(SpielLaeuft);
+}
+
+// A form that records whether its reference designated it while its OnCreate ran.
+class Probe : public ui::Form {
+  public:
+    Probe();
+    bool sahSichSelbst = false;
+};
+Probe* ProbeForm = nullptr;
+Probe::Probe() : ui::Form(Border::Dialog) {
+    OnCreate = [this](QObject*) { sahSichSelbst = ProbeForm == this; };
+}
+
+TEST(Start, ReferenzStehtVorOnCreate) {
+    ui::createForm(ProbeForm);
+    EXPECT_TRUE(ProbeForm->sahSichSelbst);
+    delete ProbeForm;
+    ProbeForm = nullptr;
+}
+
+} // namespace

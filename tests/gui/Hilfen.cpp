@@ -1,0 +1,62 @@
+// Helpers for the window tests.
+#include "Hilfen.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "game/Spielfeld.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace testhilfe {
+
+bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
+               const std::function<void()>& imDialog) {
+    // Local timers: when the dialog never shows, they die here instead of firing later.
+    bool gezeigt = false;
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        gezeigt = dialog->isModalShowing();
+        if (gezeigt) {
+            imDialog();
+        }
+    });
+    start.start(0);
+    QTimer notbremse;
+    notbremse.setSingleShot(true);
+    QObject::connect(&notbremse, &QTimer::timeout, [dialog] {
+        if (dialog->isModalShowing()) {
+            ADD_FAILURE() << "dialog left open";
+            dialog->setModalResult(ui::mrCancel);
+        }
+    });
+    notbremse.start(5000);
+    ausloeser();
+    return gezeigt;
+}
+
+void neuesSpielMit(int groesse, int dichte) {
+    const bool gezeigt = mitDialog(
+        Form2, [] { Form1->sbNeuesSpiel->click(); },
+        [=] {
+            Form2->rgGroesse->setItemIndex(groesse);
+            Form2->rgBomben->setItemIndex(dichte);
+            Form2->SpeedButton1->click();
+        });
+    EXPECT_TRUE(gezeigt);
+}
+
+QPoint mitte(int c, int r) {
+    const int s = (c - 1 + game::VersatzX) % game::Breite + 1;
+    const int t = (r - 1 + game::VersatzY) % game::Hoehe + 1;
+    return {s * 22, t * 22};
+}
+
+void klick(ui::MouseButton knopf, int x, int y) {
+    Form1->imFeldMouseDown(Form1->imFeld, knopf, Qt::NoModifier, x, y);
+    Form1->imFeldMouseUp(Form1->imFeld, knopf, Qt::NoModifier, x, y);
+}
+
+} // namespace testhilfe

@@ -1,0 +1,32 @@
+// Helpers for the window tests: driving modal dialogs and the board's pointer handlers.
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Image.h"
+
+#include <QPoint>
+
+#include <functional>
+
+namespace testhilfe {
+
+// Runs `imDialog` once `dialog` is showing modally, then `ausloeser` (which must show it).
+// Returns whether the dialog was shown at all; a dialog left open is cancelled after a while
+// and counts as a failure.
+bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
+               const std::function<void()>& imDialog);
+
+// Confirms the new-game dialog with the given item indices, through the new game button.
+void neuesSpielMit(int groesse, int dichte);
+
+// Centre of board cell (c, r) on the board surface under the current scroll offsets,
+// computed independently of the program's own placement.
+QPoint mitte(int c, int r);
+
+// A press and release with one button at one place, through the board's handlers.
+void klick(ui::MouseButton knopf, int x, int y);
+inline void klick(ui::MouseButton knopf, QPoint p) {
+    klick(knopf, p.x(), p.y());
+}
+
+} // namespace testhilfe
