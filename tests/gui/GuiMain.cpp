@@ -1,4 +1,5 @@
 // Runs the window tests with the program's own windows, created as the program creates them.
+// ctest runs every test in a process of its own, so each starts like the program does.
 #include "Anwendung.h"
 #include "Unit1.h"
 
