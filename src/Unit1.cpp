@@ -24,12 +24,7 @@ QImage bild(const char* name) {
 
 TForm1::TForm1() : ui::Form(Border::Single) {
     setWindowTitle(QStringLiteral("Oktaquad"));
-    setColor(Fensterfarbe);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Schriftfarbe);
-    pal.setColor(QPalette::ButtonText, Schriftfarbe);
-    pal.setColor(QPalette::Button, Fensterfarbe);
-    setPalette(pal);
+    setColors(Fensterfarbe, Schriftfarbe);
     resize(302, 342);
 
     // In the order the controls belong to the window.

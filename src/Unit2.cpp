@@ -5,14 +5,7 @@ TForm2* Form2 = nullptr;
 
 TForm2::TForm2() : ui::Form(Border::Dialog) {
     setWindowTitle(QStringLiteral("Neues Spiel"));
-    const QColor grau(200, 200, 200);
-    const QColor schrift(80, 80, 80);
-    setColor(grau);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, schrift);
-    pal.setColor(QPalette::ButtonText, schrift);
-    pal.setColor(QPalette::Button, grau);
-    setPalette(pal);
+    setColors(QColor(200, 200, 200), QColor(80, 80, 80));
     setFixedSize(224, 127);
 
     // Every item must keep the numbers at fixed character positions; the main window reads them.

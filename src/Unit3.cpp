@@ -43,18 +43,14 @@ ui::Label* verweis(QWidget* parent, const QString& text, int top) {
 
 TForm3::TForm3() : ui::Form(Border::Dialog) {
     setWindowTitle(QStringLiteral("Info"));
-    const QColor grau(200, 200, 200);
-    const QColor schrift(80, 80, 80);
-    setColor(grau);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, schrift);
-    pal.setColor(QPalette::Text, schrift);
-    pal.setColor(QPalette::Base, grau);
-    setPalette(pal);
+    setColors(QColor(200, 200, 200), QColor(80, 80, 80));
     setFixedSize(280, 178);
 
     Memo1 = new ui::Memo(this);
     Memo1->setGeometry(0, 0, width(), 129);
+    QPalette memo = Memo1->palette();
+    memo.setColor(QPalette::Base, QColor(200, 200, 200));
+    Memo1->setPalette(memo);
     Memo1->setLines(Regeltext);
     Memo1->onEnter = [this](QObject* s) { Memo1Enter(s); };
 

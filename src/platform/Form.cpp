@@ -23,9 +23,14 @@ Form::Form(Border border) : QWidget(nullptr) {
 
 Form::~Form() = default;
 
-void Form::setColor(const QColor& farbe) {
+void Form::setColors(const QColor& hintergrund, const QColor& schrift) {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, farbe);
+    for (auto rolle : {QPalette::Window, QPalette::Button}) {
+        pal.setColor(rolle, hintergrund);
+    }
+    for (auto rolle : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        pal.setColor(rolle, schrift);
+    }
     setPalette(pal);
 }
 

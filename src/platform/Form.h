@@ -22,7 +22,8 @@ class Form : public QWidget {
     // Run by createForm once the program's reference designates the new form.
     std::function<void(QObject* sender)> OnCreate;
 
-    void setColor(const QColor& farbe);
+    // The background and the text colour of the form and of every control on it.
+    void setColors(const QColor& hintergrund, const QColor& schrift);
     void setClientWidth(int breite);
     void setClientHeight(int hoehe);
     int clientWidth() const { return width(); }
