@@ -76,8 +76,8 @@ void Image::mousePressEvent(QMouseEvent* event) {
 }
 
 void Image::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Qt sends the second press of a double click as a press and then once more as a double
-    // click; only a double click without its own press counts as a press.
+    // The second press of a double click may come as a double click alone (xcb does this) or
+    // as a press followed by a double click (some platforms and synthetic input): count it once.
     if (!(gedrueckt_ & event->button())) {
         druecken(event);
     }

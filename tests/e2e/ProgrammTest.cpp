@@ -1,0 +1,74 @@
+// The program binary itself in the X server: its window, where it appears, and closing it.
+#include "XHilfe.h"
+
+#include <QMap>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using e2e::xdotool;
+
+// "KEY=value" lines of xdotool's --shell output.
+QMap<QString, int> werte(const QString& ausgabe) {
+    QMap<QString, int> m;
+    for (const QString& zeile : ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype gleich = zeile.indexOf(QLatin1Char('='));
+        if (gleich > 0) {
+            m.insert(zeile.left(gleich), zeile.mid(gleich + 1).toInt());
+        }
+    }
+    return m;
+}
+
+TEST(Programm, ZeigtSeinFensterMittigUndEndetWennEsGeschlossenWird) {
+    QString ausgabe;
+    QString fehler;
+    ASSERT_TRUE(xdotool({QStringLiteral("getdisplaygeometry")}, &ausgabe, &fehler))
+        << fehler.toStdString();
+    ASSERT_EQ(ausgabe.trimmed(), QStringLiteral("1024 768")) << "the screen mit-xvfb.sh sets up";
+
+    QProcess programm;
+    programm.setProcessChannelMode(QProcess::ForwardedChannels);
+    programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
+    ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
+    const QString pid = QString::number(programm.processId());
+
+    // Until the program has mapped a window, or has ended.
+    QString fenster;
+    ASSERT_TRUE(e2e::warteBis([&] {
+        QString gefunden;
+        if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), pid},
+                    &gefunden)) {
+            fenster = gefunden.trimmed();
+        }
+        return !fenster.isEmpty() || programm.state() == QProcess::NotRunning;
+    })) << "the program showed no window";
+    ASSERT_EQ(programm.state(), QProcess::Running) << "exit code " << programm.exitCode();
+    ASSERT_FALSE(fenster.contains(QLatin1Char('\n')))
+        << "more than one window shown: " << fenster.toStdString();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("getwindowname"), fenster}, &ausgabe, &fehler))
+        << fehler.toStdString();
+    EXPECT_EQ(ausgabe.trimmed(), QStringLiteral("Oktaquad"));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fenster},
+                        &ausgabe, &fehler))
+        << fehler.toStdString();
+    const QMap<QString, int> g = werte(ausgabe);
+    EXPECT_EQ(g.value(QStringLiteral("WIDTH")), 302);
+    EXPECT_EQ(g.value(QStringLiteral("HEIGHT")), 342);
+    // Centred: ((1024 - 302) / 2, (768 - 342) / 2).
+    EXPECT_EQ(g.value(QStringLiteral("X")), 361);
+    EXPECT_EQ(g.value(QStringLiteral("Y")), 213);
+
+    ASSERT_EQ(programm.state(), QProcess::Running) << "the program ended by itself";
+    ASSERT_TRUE(e2e::bitteSchliessen(fenster.toUInt(), fehler)) << fehler.toStdString();
+    ASSERT_TRUE(programm.waitForFinished(e2e::Wartezeit)) << "still running after the close";
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programm.exitCode(), 0);
+}
+
+} // namespace

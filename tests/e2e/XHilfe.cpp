@@ -1,0 +1,112 @@
+// Helpers for driving and inspecting the real X server.
+#include "XHilfe.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace e2e {
+
+bool xdotool(const QStringList& argumente, QString* ausgabe, QString* fehler) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumente);
+    QString grund;
+    if (!p.waitForStarted(Wartezeit)) {
+        grund = QStringLiteral("cannot start xdotool: %1").arg(p.errorString());
+    } else if (!p.waitForFinished(Wartezeit)) {
+        grund = QStringLiteral("xdotool did not finish");
+        p.kill();
+        p.waitForFinished();
+    } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        grund = QStringLiteral("xdotool exited with %1: %2")
+                    .arg(p.exitCode())
+                    .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+    }
+    if (ausgabe) {
+        *ausgabe = QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+    if (fehler && !grund.isEmpty()) {
+        *fehler = grund + QStringLiteral(" (xdotool ") + argumente.join(QLatin1Char(' ')) +
+                  QLatin1Char(')');
+    }
+    return grund.isEmpty();
+}
+
+bool warteBis(const std::function<bool()>& bedingung) {
+    return QTest::qWaitFor(bedingung, Wartezeit);
+}
+
+namespace {
+
+struct Frei {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Antwort = std::unique_ptr<T, Frei>;
+
+struct Trenne {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    const Antwort<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+bool bitteSchliessen(quint32 fenster, QString& fehler) {
+    // A connection of its own: the message comes from another client, as a window manager's does.
+    const std::unique_ptr<xcb_connection_t, Trenne> verbindung(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* c = verbindung.get();
+    if (xcb_connection_has_error(c)) {
+        fehler = QStringLiteral("cannot connect to the X server");
+        return false;
+    }
+    const xcb_atom_t protokolle = atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t loeschen = atom(c, "WM_DELETE_WINDOW");
+    if (protokolle == XCB_ATOM_NONE || loeschen == XCB_ATOM_NONE) {
+        fehler = QStringLiteral("cannot intern the protocol atoms");
+        return false;
+    }
+
+    // A window manager sends the request only to a window that lists it.
+    const Antwort<xcb_get_property_reply_t> liste(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, fenster, protokolle, XCB_ATOM_ATOM, 0, 64), nullptr));
+    bool gelistet = false;
+    if (liste && liste->format == 32) {
+        const auto* atome = static_cast<const xcb_atom_t*>(xcb_get_property_value(liste.get()));
+        const int anzahl = xcb_get_property_value_length(liste.get()) / 4;
+        for (int i = 0; i < anzahl; ++i) {
+            gelistet = gelistet || atome[i] == loeschen;
+        }
+    }
+    if (!gelistet) {
+        fehler = QStringLiteral("the window does not list WM_DELETE_WINDOW in WM_PROTOCOLS");
+        return false;
+    }
+
+    xcb_client_message_event_t nachricht{};
+    nachricht.response_type = XCB_CLIENT_MESSAGE;
+    nachricht.format = 32;
+    nachricht.window = fenster;
+    nachricht.type = protokolle;
+    nachricht.data.data32[0] = loeschen;
+    nachricht.data.data32[1] = XCB_CURRENT_TIME;
+    // Checked, so that the server has handled the request before the connection closes.
+    const Antwort<xcb_generic_error_t> f(
+        xcb_request_check(c, xcb_send_event_checked(c, 0, fenster, XCB_EVENT_MASK_NO_EVENT,
+                                                    reinterpret_cast<const char*>(&nachricht))));
+    if (f) {
+        fehler = QStringLiteral("X error %1 sending the request").arg(f->error_code);
+        return false;
+    }
+    return true;
+}
+
+} // namespace e2e

@@ -1,0 +1,32 @@
+// Helpers for driving and inspecting the real X server: xdotool runs and a window close request.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+
+// QString as text in test failure messages; found by argument-dependent lookup, so global.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace e2e {
+
+// Upper bound for waiting on anything the X server or the program has to deliver.
+inline constexpr int Wartezeit = 15000;
+
+// Runs xdotool with the given arguments to its end; false (with the reason in fehler) unless it
+// exits with 0. Its standard output goes to ausgabe.
+bool xdotool(const QStringList& argumente, QString* ausgabe = nullptr, QString* fehler = nullptr);
+
+// Processes events until bedingung holds; false if it still does not after Wartezeit.
+bool warteBis(const std::function<bool()>& bedingung);
+
+// Asks a top-level window to close as a window manager does, with WM_DELETE_WINDOW in a
+// WM_PROTOCOLS client message; false (with the reason) if the window does not take part in
+// that protocol or the message cannot be sent.
+bool bitteSchliessen(quint32 fenster, QString& fehler);
+
+} // namespace e2e
