@@ -118,6 +118,10 @@ struct SaumFall {
     std::vector<Zelle> gezaehlt; // neighbours across a seam that must see the mine
 };
 
+void PrintTo(const SaumFall& f, std::ostream* os) {
+    *os << "mine(" << f.mine.first << "," << f.mine.second << ")";
+}
+
 class ZaehlungUeberDieSaeume : public testing::TestWithParam<SaumFall> {};
 
 TEST_P(ZaehlungUeberDieSaeume, NachbarnJenseitsDesRandes) {

@@ -18,6 +18,10 @@ struct Fall {
     int spalte, zeile; // checked only when getroffen
 };
 
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << "(" << f.x << "," << f.y << ") VersatzX " << f.versatzX;
+}
+
 class ZelleBei : public testing::TestWithParam<Fall> {};
 
 TEST_P(ZelleBei, Brett10) {

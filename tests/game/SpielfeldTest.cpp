@@ -27,6 +27,10 @@ struct NachbarFall {
     std::vector<Zelle> erwartet;
 };
 
+void PrintTo(const NachbarFall& f, std::ostream* os) {
+    *os << "(" << f.i << "," << f.j << ")";
+}
+
 class NachbarReihenfolge : public testing::TestWithParam<NachbarFall> {};
 
 TEST_P(NachbarReihenfolge, FolgtDerTabelleMitUmbruch) {

@@ -62,6 +62,10 @@ struct VerweisFall {
     int top;
 };
 
+void PrintTo(const VerweisFall& f, std::ostream* os) {
+    *os << f.text.toStdString();
+}
+
 class Verweis : public testing::TestWithParam<VerweisFall> {};
 
 TEST_P(Verweis, MittigUnterstrichenMitHand) {

@@ -95,6 +95,10 @@ struct ToleranzFall {
     std::optional<Zelle> zelle;
 };
 
+void PrintTo(const ToleranzFall& f, std::ostream* os) {
+    *os << "(" << f.x << "," << f.y << ")";
+}
+
 class Toleranz : public testing::TestWithParam<ToleranzFall> {};
 
 TEST_P(Toleranz, RechtsklickSetztFlaggeOderNichts) {

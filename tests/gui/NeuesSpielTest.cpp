@@ -25,6 +25,10 @@ struct Layout {
     QSize client;
 };
 
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.breite << "x" << l.breite << " " << l.minen << " mines";
+}
+
 class NeuesSpiel : public testing::TestWithParam<Layout> {};
 
 TEST_P(NeuesSpiel, BrettFensterUndPfeile) {
