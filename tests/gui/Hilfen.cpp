@@ -38,6 +38,9 @@ bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
 }
 
 void neuesSpielMit(int groesse, int dichte) {
+    if (!Form1->sbNeuesSpiel->caption().startsWith(QLatin1Char('['))) {
+        Form1->sbNeuesSpiel->click(); // clears the shown outcome first
+    }
     const bool gezeigt = mitDialog(
         Form2, [] { Form1->sbNeuesSpiel->click(); },
         [=] {

@@ -16,7 +16,8 @@ namespace testhilfe {
 bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
                const std::function<void()>& imDialog);
 
-// Confirms the new-game dialog with the given item indices, through the new game button.
+// Starts a new game through the new game button (clearing a shown outcome first) and the
+// dialog, confirmed with the given item indices.
 void neuesSpielMit(int groesse, int dichte);
 
 // Centre of board cell (c, r) on the board surface under the current scroll offsets,

@@ -394,7 +394,6 @@ TEST_P(GanzesSpiel, BisZumSiegUndZumVerlust) {
     EXPECT_FALSE(SpielLaeuft);
     EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("Gewonnen!"));
 
-    Form1->sbNeuesSpiel->click(); // clears the outcome
     testhilfe::neuesSpielMit(groesse, dichte);
     scrolle();
     for (int i = 1; i <= n; ++i) {

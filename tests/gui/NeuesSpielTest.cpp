@@ -190,7 +190,19 @@ TEST(NeuesSpielBefehl, NachEinemErgebnisStelltDerErsteKlickNurDenTextWiederHer) 
     }
 }
 
-TEST(Dialog, FensterUndSteuerelemente) {
+// A dialog as the program creates it, and a main window showing no outcome.
+class Dialog : public testing::Test {
+  protected:
+    void SetUp() override {
+        delete Form2;
+        ui::createForm(Form2);
+        if (!Form1->sbNeuesSpiel->caption().startsWith(QLatin1Char('['))) {
+            Form1->sbNeuesSpiel->click();
+        }
+    }
+};
+
+TEST_F(Dialog, FensterUndSteuerelemente) {
     EXPECT_EQ(Form2->windowTitle(), QStringLiteral("Neues Spiel"));
     EXPECT_EQ(Form2->size(), QSize(224, 127));
     EXPECT_EQ(Form2->rgGroesse->geometry(), QRect(8, 8, 97, 73));
@@ -215,14 +227,14 @@ TEST(Dialog, FensterUndSteuerelemente) {
     EXPECT_TRUE(Form2->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-TEST(Dialog, UnberuehrtBestaetigtGibtZehnMinen) {
+TEST_F(Dialog, UnberuehrtBestaetigtGibtZehnMinen) {
     EXPECT_TRUE(mitDialog(
         Form2, [] { Form1->sbNeuesSpiel->click(); }, [] { Form2->SpeedButton1->click(); }));
     EXPECT_EQ(Breite, 10);
     EXPECT_EQ(AnzahlMinen, 10);
 }
 
-TEST(Dialog, EscapeUndEnterLassenIhnOffen) {
+TEST_F(Dialog, EscapeUndEnterLassenIhnOffen) {
     bool nochOffen = false;
     const bool gezeigt = mitDialog(
         Form2, [] { Form1->sbNeuesSpiel->click(); },
@@ -241,7 +253,7 @@ TEST(Dialog, EscapeUndEnterLassenIhnOffen) {
     EXPECT_EQ(Form2->modalResult(), ui::mrCancel);
 }
 
-TEST(Dialog, AuswahlUndPlatzBleibenNachAbbruch) {
+TEST_F(Dialog, AuswahlUndPlatzBleibenNachAbbruch) {
     QPoint platz;
     EXPECT_TRUE(mitDialog(
         Form2, [] { Form1->sbNeuesSpiel->click(); },
