@@ -56,7 +56,16 @@ void Image::paintEvent(QPaintEvent*) {
     }
 }
 
+void Image::vergissVerlorenesHalten(const QMouseEvent* event) {
+    // A left release that went elsewhere (another window took the pointer) must not leave the
+    // pointer held: every event says which buttons are down.
+    if (!(event->buttons() & Qt::LeftButton) && event->button() != Qt::LeftButton) {
+        haelt_ = false;
+    }
+}
+
 void Image::druecken(QMouseEvent* event) {
+    vergissVerlorenesHalten(event);
     const auto b = knopf(event->button());
     const QPoint pos = pixel(event);
     if (!b || (!haelt_ && !rect().contains(pos))) {
@@ -84,6 +93,7 @@ void Image::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void Image::mouseReleaseEvent(QMouseEvent* event) {
+    vergissVerlorenesHalten(event);
     const auto b = knopf(event->button());
     const QPoint pos = pixel(event);
     gedrueckt_ &= ~event->button();

@@ -42,6 +42,7 @@ class Image : public QWidget {
   private:
     QImage& zeichenflaeche();
     void druecken(QMouseEvent* event);
+    void vergissVerlorenesHalten(const QMouseEvent* event);
 
     QImage bitmap_;
     Canvas canvas_;

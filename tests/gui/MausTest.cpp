@@ -340,6 +340,16 @@ TEST(Halten, LinkerDruckHaeltBisZumLoslassen) {
     EXPECT_FALSE(Spielfeld(2, 2).Aufgedeckt);
 }
 
+TEST(Halten, VerlorenesLoslassenBeendetDasHalten) {
+    bereite(10, {{10, 10}});
+    sende(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, mitte(2, 2));
+    // The left release went to another window; the next press shows the button is up.
+    sende(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, mitte(4, 4));
+    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+    sende(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(-22, 22));
+    EXPECT_FALSE(einzigeFlagge()) << "a release off the board without holding is dropped";
+}
+
 TEST(Halten, DruckAusserhalbOhneHaltenZaehltNicht) {
     bereite(10, {{10, 10}});
     sende(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(300, 22));

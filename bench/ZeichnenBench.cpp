@@ -1,0 +1,54 @@
+// Benchmark: repainting the whole board, as after every click, on the offscreen platform.
+#include "Anwendung.h"
+#include "Unit1.h"
+#include "game/Aufbau.h"
+#include "game/Spielfeld.h"
+#include "game/Zug.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace game;
+
+namespace {
+
+// A 24 x 24 game half played: revealed cells with digits, flags, hidden cells.
+void halbGespielt(int groesse) {
+    Systemzufall quelle;
+    quelle.seed(5);
+    Breite = groesse;
+    Hoehe = groesse;
+    AnzahlMinen = minenDichteregel(15, groesse, groesse);
+    neuesSpiel(quelle);
+    for (int i = 1; i <= groesse; ++i) {
+        for (int j = 1; j <= groesse / 2; ++j) {
+            TFeld& f = Spielfeld(i, j);
+            f.Markiert = f.Mine;
+            f.Aufgedeckt = !f.Mine;
+        }
+    }
+    Form1->imFeld->resize((groesse + 1) * Rasterweite, (groesse + 1) * Rasterweite);
+}
+
+void BM_ZeichneFeld(benchmark::State& state) {
+    halbGespielt(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Form1->zeichneFeld();
+        benchmark::DoNotOptimize(Form1->imFeld->bitmap().constBits());
+    }
+}
+BENCHMARK(BM_ZeichneFeld)->Arg(10)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    richteAnwendungEin();
+    erzeugeFenster();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
