@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
-    googletest libbenchmark-dev
+    googletest libbenchmark-dev clang-format
     fonts-liberation2
     xvfb xauth xdotool
 )

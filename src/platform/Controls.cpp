@@ -64,12 +64,6 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
     setValue(0);
 }
 
-void ProgressBar::setMin(int m) {
-    const int p = value();
-    setRange(m, std::max(m, maximum()));
-    setValue(std::clamp(p, minimum(), maximum()));
-}
-
 void ProgressBar::setMax(int m) {
     // QProgressBar resets a value outside a new range to "none"; keep it clamped instead.
     const int p = value();

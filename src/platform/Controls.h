@@ -55,7 +55,6 @@ class Panel : public QWidget {
 class ProgressBar : public QProgressBar {
   public:
     explicit ProgressBar(QWidget* parent);
-    void setMin(int m);
     void setMax(int m);
     void setPosition(int p);
     int position() const { return value(); }
