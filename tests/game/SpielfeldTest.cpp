@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 using namespace game;
@@ -110,5 +111,18 @@ TEST(Schattierung, QuadrateEinsAchteckeNachSpalte) {
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// The cell record keeps its fields in their documented order and widths.
+static_assert(offsetof(game::TFeld, Nachbarn) < offsetof(game::TFeld, Mine));
+static_assert(offsetof(game::TFeld, Mine) < offsetof(game::TFeld, Minenzahl));
+static_assert(offsetof(game::TFeld, Minenzahl) < offsetof(game::TFeld, Aufgedeckt));
+static_assert(offsetof(game::TFeld, Aufgedeckt) < offsetof(game::TFeld, Markiert));
+static_assert(offsetof(game::TFeld, Markiert) < offsetof(game::TFeld, Farbe));
+static_assert(sizeof(game::TFeld::Nachbarn) == 4 && sizeof(game::TFeld::Minenzahl) == 4 &&
+              sizeof(game::TFeld::Farbe) == 4 && sizeof(game::TFeld::Mine) == 1);
 
 } // namespace
