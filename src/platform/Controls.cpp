@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -105,12 +106,26 @@ QString RadioGroup::item(int index) const {
 void RadioGroup::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
     // The items share the height below the caption evenly, one above the other.
-    const int oben = fontMetrics().height() + 2;
+    const int oben = fontMetrics().height();
     const int n = std::max<int>(1, static_cast<int>(knoepfe_.size()));
-    const int schritt = (height() - oben - 4) / n;
+    const int schritt = (height() - oben - 2) / n;
     for (std::size_t k = 0; k < knoepfe_.size(); ++k) {
         knoepfe_[k]->setGeometry(8, oben + static_cast<int>(k) * schritt, width() - 12, schritt);
     }
+}
+
+void RadioGroup::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int mitte = fm.height() / 2;
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(QRect(0, mitte, width() - 2, height() - mitte - 2));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(QRect(1, mitte + 1, width() - 2, height() - mitte - 2));
+    const QRect text(8, 0, fm.horizontalAdvance(title()), fm.height());
+    p.fillRect(text, palette().window());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title());
 }
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {

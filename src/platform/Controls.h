@@ -71,6 +71,8 @@ class RadioGroup : public QGroupBox {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The caption sits in the frame's top line, interrupting it.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     std::vector<QRadioButton*> knoepfe_;
