@@ -15,16 +15,6 @@ using testhilfe::Zelle;
 
 namespace {
 
-int zaehleMinen() {
-    int anzahl = 0;
-    for (int i = 1; i <= Breite; ++i) {
-        for (int j = 1; j <= Hoehe; ++j) {
-            anzahl += Spielfeld(i, j).Mine ? 1 : 0;
-        }
-    }
-    return anzahl;
-}
-
 TEST(Minenzahl, StartregelGibtZehn) {
     EXPECT_EQ(minenStartregel(10, 10), 10);
 }
@@ -69,7 +59,7 @@ TEST(Aufbau, SpalteZuerstDannZeile) {
     AnzahlMinen = 1;
     neuesSpiel(folge);
     EXPECT_TRUE(Spielfeld(3, 7).Mine);
-    EXPECT_EQ(zaehleMinen(), 1);
+    EXPECT_EQ(testhilfe::zaehleMinen(), 1);
 }
 
 TEST(Aufbau, WiederholtePositionenZaehlenNicht) {
@@ -87,7 +77,7 @@ TEST(Aufbau, WiederholtePositionenZaehlenNicht) {
     AnzahlMinen = 3;
     neuesSpiel(folge);
     EXPECT_EQ(folge.verbraucht(), werte.size());
-    EXPECT_EQ(zaehleMinen(), 3);
+    EXPECT_EQ(testhilfe::zaehleMinen(), 3);
     EXPECT_TRUE(Spielfeld(2, 2).Mine);
     EXPECT_TRUE(Spielfeld(5, 5).Mine);
     EXPECT_TRUE(Spielfeld(10, 1).Mine);
@@ -150,7 +140,7 @@ TEST_P(ZufaelligeBretter, MinenzahlGleichUnabhaengigerZaehlung) {
         Hoehe = groesse;
         AnzahlMinen = minenDichteregel(prozent, groesse, groesse);
         neuesSpiel(quelle);
-        ASSERT_EQ(zaehleMinen(), AnzahlMinen);
+        ASSERT_EQ(testhilfe::zaehleMinen(), AnzahlMinen);
         int summe = 0;
         int erwarteteSumme = 0;
         for (int i = 1; i <= groesse; ++i) {

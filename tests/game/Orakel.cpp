@@ -62,6 +62,16 @@ std::set<Zelle> aufgedeckteZellen() {
     return zellen;
 }
 
+int zaehleMinen() {
+    int anzahl = 0;
+    for (int i = 1; i <= Breite; ++i) {
+        for (int j = 1; j <= Hoehe; ++j) {
+            anzahl += Spielfeld(i, j).Mine ? 1 : 0;
+        }
+    }
+    return anzahl;
+}
+
 std::set<Zelle> huelleOrakel() {
     std::set<Zelle> huelle = aufgedeckteZellen();
     std::deque<Zelle> offen(huelle.begin(), huelle.end());

@@ -48,4 +48,7 @@ std::set<Zelle> huelleOrakel();
 
 std::set<Zelle> aufgedeckteZellen();
 
+// Cells in play that hold a mine.
+int zaehleMinen();
+
 } // namespace testhilfe

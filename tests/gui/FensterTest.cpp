@@ -1,5 +1,6 @@
 // The main window as the program starts: controls, texts, start-up game and window creation.
 #include "Hilfen.h"
+#include "Orakel.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "game/Spielfeld.h"
@@ -13,16 +14,6 @@
 using namespace game;
 
 namespace {
-
-int minenImSpiel() {
-    int n = 0;
-    for (int i = 1; i <= Breite; ++i) {
-        for (int j = 1; j <= Hoehe; ++j) {
-            n += Spielfeld(i, j).Mine ? 1 : 0;
-        }
-    }
-    return n;
-}
 
 TEST(Start, FensterUndStatusleiste) {
     EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Oktaquad"));
@@ -43,7 +34,7 @@ TEST(Start, SpielZehnMalZehnMitZehnMinen) {
     EXPECT_EQ(Hoehe, 10);
     EXPECT_EQ(AnzahlMinen, 10);
     EXPECT_EQ(RestMinen, 10);
-    EXPECT_EQ(minenImSpiel(), 10);
+    EXPECT_EQ(testhilfe::zaehleMinen(), 10);
     EXPECT_TRUE(SpielLaeuft);
     EXPECT_FALSE(MausGedrueckt);
     EXPECT_EQ(VersatzX, 0);
