@@ -1,6 +1,7 @@
 // The main window: its controls, the start-up game and the new game command.
 #include "Unit1.h"
 
+#include "Fensterfarben.h"
 #include "Unit2.h"
 #include "game/Aufbau.h"
 #include "game/Spielfeld.h"
@@ -12,9 +13,6 @@ using namespace game;
 TForm1* Form1 = nullptr;
 
 namespace {
-
-const QColor Fensterfarbe(200, 200, 200);
-const QColor Schriftfarbe(80, 80, 80);
 
 QImage bild(const char* name) {
     return QImage(QStringLiteral(":/resources/%1.xpm").arg(name));
@@ -116,11 +114,8 @@ void TForm1::buNeuesSpielClick(QObject* Sender) {
     }
 
     RestMinen = AnzahlMinen;
-    laBomben->setCaption(QStringLiteral("Minen: %1").arg(RestMinen));
     PBar1->setMax(AnzahlMinen);
-    PBar1->setPosition(AnzahlMinen);
-    PBar2->setPosition(0);
-    laGebiet->setCaption(QStringLiteral("Gesäubert: 0%"));
+    zeigeZaehler(0);
 
     neuesSpiel();
 

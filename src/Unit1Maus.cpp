@@ -8,6 +8,20 @@
 
 using namespace game;
 
+namespace {
+
+// One step of a scroll offset, wrapped back into 0 .. groesse - 1.
+void rolle(std::int32_t& versatz, int schritt, int groesse) {
+    versatz += schritt;
+    if (versatz >= groesse) {
+        versatz -= groesse;
+    } else if (versatz < 0) {
+        versatz += groesse;
+    }
+}
+
+} // namespace
+
 void TForm1::imFeldMouseDown(QObject*, ui::MouseButton, Qt::KeyboardModifiers, int, int) {
     MausGedrueckt = true;
 }
@@ -49,30 +63,22 @@ void TForm1::zeigeZaehler(int prozent) {
 }
 
 void TForm1::sb1Click(QObject*) {
-    if (++VersatzY >= Hoehe) {
-        VersatzY -= Hoehe;
-    }
+    rolle(VersatzY, 1, Hoehe);
     zeichneFeld();
 }
 
 void TForm1::sb4Click(QObject*) {
-    if (--VersatzY < 0) {
-        VersatzY += Hoehe;
-    }
+    rolle(VersatzY, -1, Hoehe);
     zeichneFeld();
 }
 
 void TForm1::sb2Click(QObject*) {
-    if (++VersatzX >= Breite) {
-        VersatzX -= Breite;
-    }
+    rolle(VersatzX, 1, Breite);
     zeichneFeld();
 }
 
 void TForm1::sb3Click(QObject*) {
-    if (--VersatzX < 0) {
-        VersatzX += Breite;
-    }
+    rolle(VersatzX, -1, Breite);
     zeichneFeld();
 }
 

@@ -1,6 +1,8 @@
 // Painting the whole board into the board surface.
 #include "Unit1.h"
 
+#include "Fensterfarben.h"
+
 #include "game/Raster.h"
 #include "game/Spielfeld.h"
 
@@ -16,7 +18,6 @@ const std::array<std::array<QColor, 3>, 2> Feldfarben{{
     {QColor(128, 128, 128), QColor(160, 160, 160), QColor(180, 180, 180)}, // hidden
 }};
 const QColor Explodiert(255, 0, 0);
-const QColor Hintergrund(200, 200, 200);
 const QColor Ziffernfarbe(200, 200, 200);
 
 enum Bild { Flagge = 0, FalscheFlagge = 1, MineBild = 2 };
@@ -25,7 +26,8 @@ enum Bild { Flagge = 0, FalscheFlagge = 1, MineBild = 2 };
 
 void TForm1::zeichneFeld() {
     ui::Canvas& c = imFeld->canvas();
-    c.brushColor = Hintergrund;
+    const QFont ziffernschrift = ui::standardFont(); // made once, not once per cell
+    c.brushColor = Fensterfarbe;
     c.fillRect(0, 0, imFeld->width(), imFeld->height());
 
     // Column by column, row by row: a later cell paints over an earlier one where they meet.
@@ -56,7 +58,7 @@ void TForm1::zeichneFeld() {
             }
 
             if (feld.Aufgedeckt) {
-                c.font = ui::standardFont();
+                c.font = ziffernschrift;
                 c.fontColor = Ziffernfarbe;
                 if (feld.Minenzahl != 0 && !feld.Mine) {
                     c.textOut(x - 3, y - 7, QString::number(feld.Minenzahl));

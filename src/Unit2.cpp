@@ -1,11 +1,13 @@
 // The new-game dialog.
 #include "Unit2.h"
 
+#include "Fensterfarben.h"
+
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2() : ui::Form(Border::Dialog) {
     setWindowTitle(QStringLiteral("Neues Spiel"));
-    setColors(QColor(200, 200, 200), QColor(80, 80, 80));
+    setColors(Fensterfarbe, Schriftfarbe);
     setFixedSize(224, 127);
 
     // Every item must keep the numbers at fixed character positions; the main window reads them.

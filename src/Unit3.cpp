@@ -1,6 +1,7 @@
 // The info dialog.
 #include "Unit3.h"
 
+#include "Fensterfarben.h"
 #include "Hersteller.h"
 
 #include <QDesktopServices>
@@ -43,13 +44,13 @@ ui::Label* verweis(QWidget* parent, const QString& text, int top) {
 
 TForm3::TForm3() : ui::Form(Border::Dialog) {
     setWindowTitle(QStringLiteral("Info"));
-    setColors(QColor(200, 200, 200), QColor(80, 80, 80));
+    setColors(Fensterfarbe, Schriftfarbe);
     setFixedSize(280, 178);
 
     Memo1 = new ui::Memo(this);
     Memo1->setGeometry(0, 0, width(), 129);
     QPalette memo = Memo1->palette();
-    memo.setColor(QPalette::Base, QColor(200, 200, 200));
+    memo.setColor(QPalette::Base, Fensterfarbe);
     Memo1->setPalette(memo);
     Memo1->setLines(Regeltext);
     Memo1->onEnter = [this](QObject* s) { Memo1Enter(s); };

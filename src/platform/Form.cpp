@@ -21,8 +21,6 @@ Form::Form(Border border) : QWidget(nullptr) {
     setAutoFillBackground(true);
 }
 
-Form::~Form() = default;
-
 void Form::setColors(const QColor& hintergrund, const QColor& schrift) {
     QPalette pal = palette();
     for (auto rolle : {QPalette::Window, QPalette::Button}) {

@@ -17,7 +17,6 @@ class Form : public QWidget {
     enum class Border { Single, Dialog };
 
     explicit Form(Border border);
-    ~Form() override;
 
     // Run by createForm once the program's reference designates the new form.
     std::function<void(QObject* sender)> OnCreate;

@@ -82,18 +82,6 @@ constexpr QPoint mitte(int s, int t) {
     return {s * Rasterweite, t * Rasterweite};
 }
 
-std::set<Zelle> markierteZellen() {
-    std::set<Zelle> zellen;
-    for (int i = 1; i <= Breite; ++i) {
-        for (int j = 1; j <= Hoehe; ++j) {
-            if (Spielfeld(i, j).Markiert) {
-                zellen.emplace(i, j);
-            }
-        }
-    }
-    return zellen;
-}
-
 // The rules' state right after the board's release handler returned.
 struct Stand {
     std::set<Zelle> aufgedeckt;
@@ -110,7 +98,7 @@ void PrintTo(const Stand& s, std::ostream* os) {
 }
 
 Stand jetzt() {
-    return {testhilfe::aufgedeckteZellen(), markierteZellen(), RestMinen};
+    return {testhilfe::aufgedeckteZellen(), testhilfe::zellenMit(&TFeld::Markiert), RestMinen};
 }
 
 QString minen(int n) {
@@ -263,7 +251,7 @@ TEST_P(LinkerDruckLoslassen, LoslassenAusserhalbDesBrettsDecktDieUmgebrocheneZel
     EXPECT_EQ(loese_, (std::vector<Aufruf>{{MouseButton::Left, f.los}}));
     EXPECT_EQ(testhilfe::aufgedeckteZellen(), std::set<Zelle>{f.ziel});
     EXPECT_FALSE(Spielfeld(f.gedrueckt.first, f.gedrueckt.second).Aufgedeckt);
-    EXPECT_TRUE(markierteZellen().empty());
+    EXPECT_TRUE(testhilfe::zellenMit(&TFeld::Markiert).empty());
     EXPECT_TRUE(SpielLaeuft);
     EXPECT_FALSE(MausGedrueckt);
     EXPECT_FALSE(Form1->imFeld->holdsPointer());
@@ -287,7 +275,7 @@ TEST_F(LinkerDruck, LoslassenAusserhalbDerToleranzErreichtDasBrettOhneZug) {
 
     EXPECT_EQ(loese_, (std::vector<Aufruf>{{MouseButton::Left, {-54, 66}}}));
     EXPECT_TRUE(testhilfe::aufgedeckteZellen().empty());
-    EXPECT_TRUE(markierteZellen().empty());
+    EXPECT_TRUE(testhilfe::zellenMit(&TFeld::Markiert).empty());
     EXPECT_FALSE(MausGedrueckt) << "the release reached the board and ends the press";
     EXPECT_FALSE(Form1->imFeld->holdsPointer());
     EXPECT_EQ(RestMinen, 1);
@@ -349,7 +337,7 @@ TEST_P(AndererDruckAbgelegt, HaeltDenZeigerNicht) {
     EXPECT_EQ(druecke_, (std::vector<Aufruf>{{a.knopf, a.druck}}));
     EXPECT_TRUE(loese_.empty()) << "the release reached the board";
     EXPECT_TRUE(MausGedrueckt) << "the press reached the board, the release did not";
-    EXPECT_TRUE(markierteZellen().empty());
+    EXPECT_TRUE(testhilfe::zellenMit(&TFeld::Markiert).empty());
     EXPECT_TRUE(testhilfe::aufgedeckteZellen().empty());
     EXPECT_EQ(RestMinen, 1);
     EXPECT_EQ(Form1->laBomben->caption(), minen(1));
@@ -369,7 +357,7 @@ TEST_F(AndererDruck, MittlererKlickAufDerZelleErreichtDasBrettOhneZug) {
 
     EXPECT_EQ(loese_, (std::vector<Aufruf>{{MouseButton::Middle, mitte(6, 6)}}));
     EXPECT_FALSE(MausGedrueckt);
-    EXPECT_TRUE(markierteZellen().empty());
+    EXPECT_TRUE(testhilfe::zellenMit(&TFeld::Markiert).empty());
     EXPECT_TRUE(testhilfe::aufgedeckteZellen().empty());
     EXPECT_EQ(RestMinen, 1);
 }

@@ -50,26 +50,16 @@ int minenUmOrakel(int i, int j) {
     return anzahl;
 }
 
-std::set<Zelle> aufgedeckteZellen() {
+std::set<Zelle> zellenMit(bool TFeld::*eigenschaft) {
     std::set<Zelle> zellen;
     for (int i = 1; i <= Breite; ++i) {
         for (int j = 1; j <= Hoehe; ++j) {
-            if (Spielfeld(i, j).Aufgedeckt) {
+            if (Spielfeld(i, j).*eigenschaft) {
                 zellen.emplace(i, j);
             }
         }
     }
     return zellen;
-}
-
-int zaehleMinen() {
-    int anzahl = 0;
-    for (int i = 1; i <= Breite; ++i) {
-        for (int j = 1; j <= Hoehe; ++j) {
-            anzahl += Spielfeld(i, j).Mine ? 1 : 0;
-        }
-    }
-    return anzahl;
 }
 
 std::set<Zelle> huelleOrakel() {

@@ -1,6 +1,7 @@
 // Independent reference computations for the rules' tests, and a scripted random source.
 #pragma once
 
+#include "game/Spielfeld.h"
 #include "game/Zufall.h"
 
 #include <set>
@@ -46,9 +47,14 @@ int minenUmOrakel(int i, int j);
 // unflagged neighbours: a plain breadth-first flood fill.
 std::set<Zelle> huelleOrakel();
 
-std::set<Zelle> aufgedeckteZellen();
+// The cells in play whose flag `eigenschaft` (Mine, Aufgedeckt, Markiert) is set.
+std::set<Zelle> zellenMit(bool game::TFeld::*eigenschaft);
 
-// Cells in play that hold a mine.
-int zaehleMinen();
+inline std::set<Zelle> aufgedeckteZellen() {
+    return zellenMit(&game::TFeld::Aufgedeckt);
+}
+inline int zaehleMinen() {
+    return static_cast<int>(zellenMit(&game::TFeld::Mine).size());
+}
 
 } // namespace testhilfe
