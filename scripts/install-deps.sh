@@ -7,7 +7,15 @@ packages=(
     qt6-base-dev libgl-dev libxcb1-dev
     googletest libbenchmark-dev clang-format
     fonts-liberation2
-    xvfb xauth xdotool
+    xvfb xauth xdotool x11-utils qt6-qpa-plugins
+    # a window manager for the desktop tests
+    openbox
+    # packaging: install rules, desktop entry, metadata and the Debian package
+    desktop-file-utils appstream dpkg-dev file
+    # accessibility over AT-SPI, and Qt's private headers for the in-process checks
+    qt6-base-private-dev python3-pyatspi at-spi2-core dbus-daemon
+    # leak checks and the real-X benchmarks
+    valgrind libxtst-dev libx11-dev
 )
 
 missing=()
