@@ -1,6 +1,7 @@
 // Application-wide set-up shared by the program and its window tests.
 #include "Anwendung.h"
 
+#include "Hersteller.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -12,6 +13,8 @@
 void richteAnwendungEin() {
     QApplication::setApplicationName(QStringLiteral("Oktaquad"));
     QApplication::setApplicationDisplayName(QStringLiteral("Oktaquad"));
+    // Wayland compositors and desktop portals find the desktop entry, and so the icon, by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OKTAQUAD_APP_ID));
     // One look on every platform; its progress bars are continuous.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/oktaquad.xpm")));
