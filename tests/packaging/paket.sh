@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a temporary directory and checks its fields and its contents.
+# Usage: paket.sh cpack build-dir packaging_tests package-version
+set -euo pipefail
+cpack=$1
+build=$2
+pruefer=$3
+version=$4
+hier=$(cd "$(dirname "$0")" && pwd)
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+(cd "$build" && "$cpack" -G DEB -B "$tmp/paket" >"$tmp/cpack.log" 2>&1) ||
+    { cat "$tmp/cpack.log" >&2; exit 1; }
+
+fehler=0
+fehlt() {
+    echo "FAIL: $*" >&2
+    fehler=1
+}
+
+shopt -s nullglob
+pakete=("$tmp"/paket/*.deb)
+if [ ${#pakete[@]} -ne 1 ]; then
+    echo "FAIL: expected one package, found: ${pakete[*]:-none}" >&2
+    exit 1
+fi
+deb=${pakete[0]}
+architektur=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "oktaquad_${version}_${architektur}.deb" ] ||
+    fehlt "package file is named $(basename "$deb")"
+
+feld() { dpkg-deb -f "$deb" "$1"; }
+[ "$(feld Package)" = oktaquad ] || fehlt "Package is '$(feld Package)'"
+[ "$(feld Version)" = "$version" ] || fehlt "Version is '$(feld Version)', expected '$version'"
+[ "$(feld Architecture)" = "$architektur" ] || fehlt "Architecture is '$(feld Architecture)'"
+[ "$(feld Section)" = x11 ] || fehlt "Section is '$(feld Section)'"
+[[ "$(feld Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fehlt "Maintainer is '$(feld Maintainer)'"
+[ -n "$(feld Description | sed -n 2p)" ] || fehlt "Description has no long text"
+# Without dpkg-shlibdeps CPack writes no library dependencies and says nothing.
+abhaengig=$(feld Depends)
+for paket in libqt6gui6 libqt6widgets6 libc6 qt6-qpa-plugins; do
+    [[ ", $abhaengig," =~ ,\ $paket[\ ,] ]] || fehlt "Depends '$abhaengig' lacks $paket"
+done
+
+# Every entry belongs to root, directories are 0755.
+while read -r rechte besitzer _ _ _ pfad _; do
+    [ "$besitzer" = root/root ] || fehlt "$pfad belongs to $besitzer"
+    if [[ $rechte == d* ]] && [ "$rechte" != drwxr-xr-x ]; then fehlt "$pfad has $rechte"; fi
+done < <(dpkg-deb -c "$deb")
+
+dpkg-deb -x "$deb" "$tmp/baum"
+programm=$tmp/baum/usr/bin/oktaquad
+if [ -f "$programm" ]; then
+    file -b "$programm" | grep -q ', stripped' || fehlt "the program is not stripped"
+    readelf -lW "$programm" | grep -q GNU_RELRO || fehlt "the program has no read-only relocations"
+    readelf -dW "$programm" | grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' ||
+        fehlt "the program does not bind all symbols at start"
+fi
+
+OKTAQUAD_BAUM="$tmp/baum" "$pruefer" || fehler=1
+bash "$hier/dokumente.sh" "$tmp/baum" "$version" || fehler=1
+exit "$fehler"
