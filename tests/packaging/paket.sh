@@ -10,7 +10,8 @@ hier=$(cd "$(dirname "$0")" && pwd)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-(cd "$build" && "$cpack" -G DEB -B "$tmp/paket" >"$tmp/cpack.log" 2>&1) ||
+# Under the strictest umask: the package's directories must not depend on the packager's.
+(cd "$build" && umask 077 && "$cpack" -G DEB -B "$tmp/paket" >"$tmp/cpack.log" 2>&1) ||
     { cat "$tmp/cpack.log" >&2; exit 1; }
 
 fehler=0
