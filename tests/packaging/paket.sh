@@ -38,6 +38,10 @@ feld() { dpkg-deb -f "$deb" "$1"; }
 [ "$(feld Section)" = x11 ] || fehlt "Section is '$(feld Section)'"
 [[ "$(feld Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fehlt "Maintainer is '$(feld Maintainer)'"
 [ -n "$(feld Description | sed -n 2p)" ] || fehlt "Description has no long text"
+# Package managers show the description as it is: no line wider than a terminal.
+if feld Description | awk 'length($0) > 80 { exit 1 }'; then :; else
+    fehlt "Description has lines longer than 80 characters"
+fi
 # Without dpkg-shlibdeps CPack writes no library dependencies and says nothing.
 abhaengig=$(feld Depends)
 for paket in libqt6gui6 libqt6widgets6 libc6 qt6-qpa-plugins; do
