@@ -50,6 +50,7 @@ std::vector<Datei> erwarteteDateien() {
         {"usr/share/man/man6/oktaquad.6.gz", false},
         {"usr/share/doc/oktaquad/copyright", false},
         {"usr/share/doc/oktaquad/changelog.Debian.gz", false},
+        {"usr/share/lintian/overrides/oktaquad", false},
     };
     for (int g : IkonenGroessen) {
         dateien.push_back({ikonenPfad(g), false});

@@ -63,6 +63,13 @@ if [ -f "$programm" ]; then
         fehlt "the program does not bind all symbols at start"
 fi
 
+# Debian's package checker pulls in much, so it runs where it is installed.
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" || fehlt "lintian finds errors or warnings"
+else
+    echo "lintian is not installed: the package is not checked by it"
+fi
+
 OKTAQUAD_BAUM="$tmp/baum" "$pruefer" || fehler=1
 bash "$hier/dokumente.sh" "$tmp/baum" "$version" || fehler=1
 exit "$fehler"
