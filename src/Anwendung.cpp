@@ -7,14 +7,22 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QStyleFactory>
+
+namespace {
+
+// Compiled in, as the board's pictures are (see Unit1.cpp).
+#include "resources/oktaquad.xpm"
+
+} // namespace
 
 void richteAnwendungEin() {
     QApplication::setApplicationName(QStringLiteral("Oktaquad"));
     QApplication::setApplicationDisplayName(QStringLiteral("Oktaquad"));
     // One look on every platform; its progress bars are continuous.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/oktaquad.xpm")));
+    QApplication::setWindowIcon(QIcon(QPixmap(oktaquad_xpm)));
 }
 
 void erzeugeFenster() {
