@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/Form.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +23,7 @@ void richteAnwendungEin() {
     QApplication::setApplicationDisplayName(QStringLiteral("Oktaquad"));
     // One look on every platform; its progress bars are continuous.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(ui::standardFont());
     QApplication::setWindowIcon(QIcon(QPixmap(oktaquad_xpm)));
 }
 
