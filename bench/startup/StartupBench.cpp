@@ -15,9 +15,10 @@ using namespace xmessung;
 namespace {
 
 struct Lauf {
-    double sichtbar = 0; // ms from the start to the first viewable window
-    double gemalt = 0;   // ms to the first pixel that is not the black of the root
-    double speicher = 0; // peak resident memory after one second, MiB
+    double sichtbar = 0;   // ms from the start to the first viewable window
+    double gemalt = 0;     // ms to the first pixel that is not the black of the root
+    double rechenzeit = 0; // ms of processor time the program had used by then
+    double speicher = 0;   // peak resident memory after one second, MiB
 };
 
 Lauf miss(const XServer& server, const std::string& programm) {
@@ -47,6 +48,7 @@ Lauf miss(const XServer& server, const std::string& programm) {
         }
         if (bemalt) {
             lauf.gemalt = millisekunden(p.start(), Uhr::now());
+            lauf.rechenzeit = p.rechenzeit();
             break;
         }
     }
@@ -112,6 +114,8 @@ int main(int argc, char* argv[]) {
           med(basisLaeufe, &Lauf::sichtbar));
     zeile("first painted pixels", "ms ", med(spielLaeufe, &Lauf::gemalt),
           med(basisLaeufe, &Lauf::gemalt));
+    zeile("processor time until then", "ms ", med(spielLaeufe, &Lauf::rechenzeit),
+          med(basisLaeufe, &Lauf::rechenzeit));
     zeile("peak memory (VmHWM at 1 s)", "MiB", med(spielLaeufe, &Lauf::speicher),
           med(basisLaeufe, &Lauf::speicher));
     return 0;

@@ -213,6 +213,21 @@ long Programm::spitzenspeicherKiB() const {
     return -1;
 }
 
+double Programm::rechenzeit() const {
+    double ns = 0;
+    std::error_code fehler;
+    for (const auto& faden :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", fehler)) {
+        // The first field is the time on the processor in nanoseconds.
+        std::ifstream f(faden.path() / "schedstat");
+        double wert = 0;
+        if (f >> wert) {
+            ns += wert;
+        }
+    }
+    return ns / 1e6;
+}
+
 namespace {
 
 struct XFrei {

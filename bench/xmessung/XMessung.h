@@ -60,6 +60,9 @@ class Programm {
     bool laeuft() const;
     // The peak resident memory so far (VmHWM), in KiB.
     long spitzenspeicherKiB() const;
+    // The processor time all its threads have used so far, in ms: unlike the time on the clock,
+    // hardly affected by other work on the machine.
+    double rechenzeit() const;
 
   private:
     pid_t pid_ = -1;
