@@ -180,13 +180,17 @@ int main(int argc, char* argv[]) {
     eigenerSitzungsbus(argv);
     int klicks = 30;
     unsigned saat = 20261214;
+    // Another build of the game may be compared, e.g. one from before a change.
+    std::string programm = OKTAQUAD_PROGRAMM;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--clicks") == 0 && k + 1 < argc) {
             klicks = std::atoi(argv[++k]);
+        } else if (std::strcmp(argv[k], "--program") == 0 && k + 1 < argc) {
+            programm = argv[++k];
         } else if (std::strcmp(argv[k], "--seed") == 0 && k + 1 < argc) {
             saat = static_cast<unsigned>(std::strtoul(argv[++k], nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: %s [--clicks N] [--seed S]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--clicks N] [--seed S] [--program GAME]\n", argv[0]);
             return 2;
         }
     }
@@ -195,7 +199,7 @@ int main(int argc, char* argv[]) {
     // Wide enough that the game, centred, never overlaps the two baseline widgets on the left.
     const XServer server(1920, 1080);
     Display* d = server.anzeige();
-    const Programm spiel(server, {OKTAQUAD_PROGRAMM});
+    const Programm spiel(server, {programm});
     const Programm basis24(server, {KLICK_BASIS, "550", "550", "0", "0"});
     const Programm basis10(server, {KLICK_BASIS, "242", "242", "0", "600"});
     const Window fenster = warteAufFenster(d, spiel.pid(), "Oktaquad", 20000);

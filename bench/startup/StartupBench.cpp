@@ -70,15 +70,18 @@ void zeile(const char* was, const char* einheit, double spiel, double basis) {
 int main(int argc, char* argv[]) {
     eigenerSitzungsbus(argv);
     int laeufe = 15;
+    // Another build of the game may be compared, e.g. one from before a change.
+    std::string spiel = OKTAQUAD_PROGRAMM;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc) {
             laeufe = std::atoi(argv[++k]);
+        } else if (std::strcmp(argv[k], "--program") == 0 && k + 1 < argc) {
+            spiel = argv[++k];
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--program GAME]\n", argv[0]);
             return 2;
         }
     }
-    const std::string spiel = OKTAQUAD_PROGRAMM;
     const std::string basis = STARTUP_BASIS;
     const std::string lastVorher = last();
 
