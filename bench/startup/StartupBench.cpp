@@ -60,9 +60,32 @@ Lauf miss(const XServer& server, const std::string& programm) {
     return lauf;
 }
 
-void zeile(const char* was, const char* einheit, double spiel, double basis) {
-    std::printf("| %-26s | %8.1f %s | %8.1f %s | %5.2f |\n", was, spiel, einheit, basis, einheit,
-                spiel / basis);
+struct Kandidat {
+    std::string name;
+    std::string pfad;
+    std::vector<Lauf> laeufe;
+};
+
+double med(const std::vector<Lauf>& l, double Lauf::*feld) {
+    std::vector<double> werte;
+    for (const Lauf& x : l) {
+        werte.push_back(x.*feld);
+    }
+    return median(werte);
+}
+
+// One row: each program's median, then each game's ratio to the baseline (the last column).
+void zeile(const char* was, const char* einheit, const std::vector<Kandidat>& alle,
+           double Lauf::*feld) {
+    std::printf("| %-26s |", was);
+    for (const Kandidat& k : alle) {
+        std::printf(" %8.1f %s |", med(k.laeufe, feld), einheit);
+    }
+    const double basis = med(alle.back().laeufe, feld);
+    for (std::size_t k = 0; k + 1 < alle.size(); ++k) {
+        std::printf(" %5.2f |", med(alle[k].laeufe, feld) / basis);
+    }
+    std::printf("\n");
 }
 
 } // namespace
@@ -70,56 +93,63 @@ void zeile(const char* was, const char* einheit, double spiel, double basis) {
 int main(int argc, char* argv[]) {
     eigenerSitzungsbus(argv);
     int laeufe = 15;
-    // Another build of the game may be compared, e.g. one from before a change.
-    std::string spiel = OKTAQUAD_PROGRAMM;
+    std::vector<Kandidat> alle;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc) {
             laeufe = std::atoi(argv[++k]);
         } else if (std::strcmp(argv[k], "--program") == 0 && k + 1 < argc) {
-            spiel = argv[++k];
+            // Other builds of the game, e.g. one from before a change, side by side.
+            const std::string a = argv[++k];
+            const auto gleich = a.find('=');
+            alle.push_back({gleich == std::string::npos ? a : a.substr(0, gleich),
+                            gleich == std::string::npos ? a : a.substr(gleich + 1),
+                            {}});
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--program GAME]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--program [NAME=]GAME]...\n", argv[0]);
             return 2;
         }
     }
-    const std::string basis = STARTUP_BASIS;
+    if (alle.empty()) {
+        alle.push_back({"oktaquad", OKTAQUAD_PROGRAMM, {}});
+    }
+    alle.push_back({"baseline", STARTUP_BASIS, {}});
     const std::string lastVorher = last();
 
     const XServer server(1024, 768);
-    std::vector<Lauf> spielLaeufe;
-    std::vector<Lauf> basisLaeufe;
-    // Run 0 warms the caches (libraries, fonts) and is discarded. The order within a pair
-    // changes every run, so that neither always follows the other.
-    for (int k = 0; k <= laeufe; ++k) {
-        const bool spielZuerst = k % 2 == 0;
-        const Lauf a = miss(server, spielZuerst ? spiel : basis);
-        const Lauf b = miss(server, spielZuerst ? basis : spiel);
-        if (k > 0) {
-            spielLaeufe.push_back(spielZuerst ? a : b);
-            basisLaeufe.push_back(spielZuerst ? b : a);
+    // Run 0 warms the caches (libraries, fonts) and is discarded. The order turns by one
+    // program every run, so that none always follows the same other.
+    const std::size_t n = alle.size();
+    for (int lauf = 0; lauf <= laeufe; ++lauf) {
+        for (std::size_t k = 0; k < n; ++k) {
+            Kandidat& dran = alle[(k + static_cast<std::size_t>(lauf)) % n];
+            const Lauf l = miss(server, dran.pfad);
+            if (lauf > 0) {
+                dran.laeufe.push_back(l);
+            }
         }
     }
 
-    const auto med = [](const std::vector<Lauf>& l, double Lauf::*feld) {
-        std::vector<double> werte;
-        for (const Lauf& x : l) {
-            werte.push_back(x.*feld);
-        }
-        return median(werte);
-    };
     std::printf("Start-up, %d runs each after a discarded warm-up, medians "
                 "(load before: %s, after: %s)\n\n",
                 laeufe, lastVorher.c_str(), last().c_str());
-    std::printf("| %-26s | %12s | %12s | %5s |\n", "", "oktaquad", "baseline", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(14, '-').c_str(),
-                std::string(14, '-').c_str(), std::string(7, '-').c_str());
-    zeile("first viewable window", "ms ", med(spielLaeufe, &Lauf::sichtbar),
-          med(basisLaeufe, &Lauf::sichtbar));
-    zeile("first painted pixels", "ms ", med(spielLaeufe, &Lauf::gemalt),
-          med(basisLaeufe, &Lauf::gemalt));
-    zeile("processor time until then", "ms ", med(spielLaeufe, &Lauf::rechenzeit),
-          med(basisLaeufe, &Lauf::rechenzeit));
-    zeile("peak memory (VmHWM at 1 s)", "MiB", med(spielLaeufe, &Lauf::speicher),
-          med(basisLaeufe, &Lauf::speicher));
+    std::printf("| %-26s |", "");
+    for (const Kandidat& k : alle) {
+        std::printf(" %12s |", k.name.substr(0, 12).c_str());
+    }
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        std::printf(" %5s |", "ratio");
+    }
+    std::printf("\n|%s|", std::string(28, '-').c_str());
+    for (std::size_t k = 0; k < n; ++k) {
+        std::printf("%s|", std::string(14, '-').c_str());
+    }
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        std::printf("%s|", std::string(7, '-').c_str());
+    }
+    std::printf("\n");
+    zeile("first viewable window", "ms ", alle, &Lauf::sichtbar);
+    zeile("first painted pixels", "ms ", alle, &Lauf::gemalt);
+    zeile("processor time until then", "ms ", alle, &Lauf::rechenzeit);
+    zeile("peak memory (VmHWM at 1 s)", "MiB", alle, &Lauf::speicher);
     return 0;
 }
