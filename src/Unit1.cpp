@@ -14,9 +14,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The pictures are compiled in and read straight from their arrays: reading them as files would
-// make Qt load every image format plugin on the system first, which costs more than the rest of
-// the window.
+// The pictures are compiled in and read straight from their arrays: read as files, they would make
+// Qt's image reader load every image format plugin on the system (and the libraries behind them)
+// before it reaches its own XPM reader, a few milliseconds of every start.
 #include "resources/arrow_down.xpm"
 #include "resources/arrow_left.xpm"
 #include "resources/arrow_right.xpm"
