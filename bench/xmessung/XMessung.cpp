@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -43,6 +44,12 @@ std::vector<pid_t>& gestartete() {
     return pids;
 }
 
+// Runtime directories of servers still running, removed on the way out as well.
+std::vector<std::string>& verzeichnisse() {
+    static std::vector<std::string> liste;
+    return liste;
+}
+
 void beende(pid_t pid) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -56,6 +63,18 @@ void abbruch(const std::string& grund) {
     // The programs before the server they draw on.
     while (!gestartete().empty()) {
         beende(gestartete().back());
+    }
+    for (const std::string& v : verzeichnisse()) {
+        // What the server and the programs said, for finding out why.
+        for (const char* log : {"/xvfb.log", "/programme.log"}) {
+            std::ifstream f(v + log);
+            const std::string text((std::istreambuf_iterator<char>(f)), {});
+            if (!text.empty()) {
+                std::cerr << "--- " << log + 1 << ":\n" << text.substr(0, 4000) << '\n';
+            }
+        }
+        std::error_code ignoriert;
+        std::filesystem::remove_all(v, ignoriert);
     }
     std::exit(1);
 }
@@ -112,6 +131,7 @@ XServer::XServer(int breite, int hoehe) {
         abbruch("cannot create a runtime directory");
     }
     verzeichnis_ = vorlage;
+    verzeichnisse().push_back(verzeichnis_);
 
     int rohr[2];
     if (pipe(rohr) != 0) {
@@ -167,6 +187,7 @@ XServer::~XServer() {
     }
     std::error_code ignoriert;
     std::filesystem::remove_all(verzeichnis_, ignoriert);
+    std::erase(verzeichnisse(), verzeichnis_);
 }
 
 Programm::Programm(const XServer& server, const std::vector<std::string>& argumente) {
