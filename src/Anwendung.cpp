@@ -5,10 +5,19 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/Form.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QStyleFactory>
+
+namespace {
+
+// Compiled in, as the board's pictures are (see Unit1.cpp).
+#include "resources/oktaquad.xpm"
+
+} // namespace
 
 void richteAnwendungEin() {
     QApplication::setApplicationName(QStringLiteral("Oktaquad"));
@@ -17,7 +26,8 @@ void richteAnwendungEin() {
     QGuiApplication::setDesktopFileName(QStringLiteral(OKTAQUAD_APP_ID));
     // One look on every platform; its progress bars are continuous.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/oktaquad.xpm")));
+    QApplication::setFont(ui::standardFont());
+    QApplication::setWindowIcon(QIcon(QPixmap(oktaquad_xpm)));
 }
 
 void erzeugeFenster() {

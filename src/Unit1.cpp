@@ -14,8 +14,19 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QImage bild(const char* name) {
-    return QImage(QStringLiteral(":/resources/%1.xpm").arg(name));
+// The pictures are compiled in and read straight from their arrays: read as files, they would make
+// Qt's image reader load every image format plugin on the system (and the libraries behind them)
+// before it reaches its own XPM reader, a few milliseconds of every start.
+#include "resources/arrow_down.xpm"
+#include "resources/arrow_left.xpm"
+#include "resources/arrow_right.xpm"
+#include "resources/arrow_up.xpm"
+#include "resources/flag.xpm"
+#include "resources/flag_crossed.xpm"
+#include "resources/mine.xpm"
+
+QImage bild(const char* const* xpm) {
+    return QImage(xpm);
 }
 
 } // namespace
@@ -33,17 +44,17 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     imFeld->onMouseUp = [this](QObject* s, ui::MouseButton b, Qt::KeyboardModifiers m, int x,
                                int y) { imFeldMouseUp(s, b, m, x, y); };
 
-    const auto pfeil = [this](const char* name, void (TForm1::*handler)(QObject*)) {
+    const auto pfeil = [this](const char* const* xpm, void (TForm1::*handler)(QObject*)) {
         auto* knopf = new ui::SpeedButton(this);
         knopf->resize(30, 30);
-        knopf->setGlyph(bild(name));
+        knopf->setGlyph(bild(xpm));
         knopf->onClick = [this, handler](QObject* s) { (this->*handler)(s); };
         return knopf;
     };
-    sb1 = pfeil("arrow_up", &TForm1::sb1Click);
-    sb2 = pfeil("arrow_left", &TForm1::sb2Click);
-    sb4 = pfeil("arrow_down", &TForm1::sb4Click);
-    sb3 = pfeil("arrow_right", &TForm1::sb3Click);
+    sb1 = pfeil(arrow_up_xpm, &TForm1::sb1Click);
+    sb2 = pfeil(arrow_left_xpm, &TForm1::sb2Click);
+    sb4 = pfeil(arrow_down_xpm, &TForm1::sb4Click);
+    sb3 = pfeil(arrow_right_xpm, &TForm1::sb3Click);
 
     Panel1 = new ui::Panel(this, 40);
 
@@ -72,9 +83,9 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     PBar2 = new ui::ProgressBar(Panel1);
     PBar2->setGeometry(184, 16, 81, 16);
 
-    ImageList1.add(bild("flag"));
-    ImageList1.add(bild("flag_crossed"));
-    ImageList1.add(bild("mine"));
+    ImageList1.add(bild(flag_xpm));
+    ImageList1.add(bild(flag_crossed_xpm));
+    ImageList1.add(bild(mine_xpm));
 
     OnCreate = [this](QObject* s) { FormCreate(s); };
 }

@@ -1,0 +1,372 @@
+// Shared pieces of the real-X benchmarks.
+#include "XMessung.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace xmessung {
+
+double millisekunden(Uhr::time_point von, Uhr::time_point bis) {
+    return std::chrono::duration<double, std::milli>(bis - von).count();
+}
+
+void schlafe(double ms) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
+
+namespace {
+
+// What this benchmark started and has not ended yet, oldest first.
+std::vector<pid_t>& gestartete() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+// Runtime directories of servers still running, removed on the way out as well.
+std::vector<std::string>& verzeichnisse() {
+    static std::vector<std::string> liste;
+    return liste;
+}
+
+void beende(pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    std::erase(gestartete(), pid);
+}
+
+} // namespace
+
+void abbruch(const std::string& grund) {
+    std::cerr << "benchmark failed: " << grund << '\n';
+    // The programs before the server they draw on.
+    while (!gestartete().empty()) {
+        beende(gestartete().back());
+    }
+    for (const std::string& v : verzeichnisse()) {
+        // What the server and the programs said, for finding out why.
+        for (const char* log : {"/xvfb.log", "/programme.log"}) {
+            std::ifstream f(v + log);
+            const std::string text((std::istreambuf_iterator<char>(f)), {});
+            if (!text.empty()) {
+                std::cerr << "--- " << log + 1 << ":\n" << text.substr(0, 4000) << '\n';
+            }
+        }
+        std::error_code ignoriert;
+        std::filesystem::remove_all(v, ignoriert);
+    }
+    std::exit(1);
+}
+
+void eigenerSitzungsbus(char* argv[]) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+        return;
+    }
+    std::vector<char*> neu{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
+    for (char** a = argv; *a != nullptr; ++a) {
+        neu.push_back(*a);
+    }
+    neu.push_back(nullptr);
+    execvp(neu[0], neu.data());
+    abbruch(std::string("cannot run dbus-run-session: ") + std::strerror(errno));
+}
+
+std::string last() {
+    std::ifstream f("/proc/loadavg");
+    double a = 0, b = 0, c = 0;
+    f >> a >> b >> c;
+    std::ostringstream s;
+    s << a << ' ' << b << ' ' << c;
+    return s.str();
+}
+
+namespace {
+
+// Standard input and output go to /dev/null, errors to the log.
+void stilleKanaele(const std::string& log) {
+    const int leer = open("/dev/null", O_RDWR);
+    dup2(leer, 0);
+    dup2(leer, 1);
+    const int fehler = log.empty() ? leer : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    dup2(fehler >= 0 ? fehler : leer, 2);
+}
+
+// In a started child: it ends with the benchmark, even when the benchmark is killed.
+void kindDesBenchmarks(const std::string& log) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    stilleKanaele(log);
+}
+
+// Windows may vanish between the question and the answer; such errors are expected here.
+int ueberseheFehler(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+XServer::XServer(int breite, int hoehe) {
+    char vorlage[] = "/tmp/xmessung.XXXXXX";
+    if (mkdtemp(vorlage) == nullptr) {
+        abbruch("cannot create a runtime directory");
+    }
+    verzeichnis_ = vorlage;
+    verzeichnisse().push_back(verzeichnis_);
+
+    int rohr[2];
+    if (pipe(rohr) != 0) {
+        abbruch("pipe");
+    }
+    const std::string schirm = std::to_string(breite) + "x" + std::to_string(hoehe) + "x24";
+    const std::string log = verzeichnis_ + "/xvfb.log";
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server writes its display number to fd 3 once it accepts clients: picking a
+        // number ourselves would race with other servers starting on this machine.
+        kindDesBenchmarks(log);
+        dup2(rohr[1], 3);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", schirm.c_str(), "-nolisten",
+               "tcp", "-br", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ < 0) {
+        abbruch("cannot start Xvfb");
+    }
+    gestartete().push_back(pid_);
+    close(rohr[1]);
+    std::string zeile;
+    pollfd p{rohr[0], POLLIN, 0};
+    while (zeile.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0) {
+        char puffer[32];
+        const ssize_t n = read(rohr[0], puffer, sizeof puffer);
+        if (n <= 0) {
+            break;
+        }
+        zeile.append(puffer, static_cast<std::size_t>(n));
+    }
+    close(rohr[0]);
+    if (zeile.find('\n') == std::string::npos) {
+        abbruch("Xvfb did not start (see " + log + ")");
+    }
+    zeile.resize(zeile.find('\n'));
+    name_ = ':';
+    name_ += zeile;
+    anzeige_ = XOpenDisplay(name_.c_str());
+    if (anzeige_ == nullptr) {
+        abbruch("cannot connect to Xvfb at " + name_);
+    }
+    XSetErrorHandler(ueberseheFehler);
+}
+
+XServer::~XServer() {
+    if (anzeige_ != nullptr) {
+        XCloseDisplay(anzeige_);
+    }
+    if (pid_ > 0) {
+        beende(pid_);
+    }
+    std::error_code ignoriert;
+    std::filesystem::remove_all(verzeichnis_, ignoriert);
+    std::erase(verzeichnisse(), verzeichnis_);
+}
+
+Programm::Programm(const XServer& server, const std::vector<std::string>& argumente) {
+    std::vector<char*> argv;
+    for (const std::string& a : argumente) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const std::string log = server.laufzeitVerzeichnis() + "/programme.log";
+    start_ = Uhr::now();
+    pid_ = fork();
+    if (pid_ == 0) {
+        kindDesBenchmarks(log);
+        setenv("DISPLAY", server.name().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", server.laufzeitVerzeichnis().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid_ < 0) {
+        abbruch("cannot start " + argumente.front());
+    }
+    gestartete().push_back(pid_);
+}
+
+Programm::~Programm() {
+    if (pid_ > 0) {
+        beende(pid_);
+    }
+}
+
+bool Programm::laeuft() const {
+    return waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+long Programm::spitzenspeicherKiB() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
+    std::string zeile;
+    while (std::getline(f, zeile)) {
+        if (zeile.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(zeile.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+double Programm::rechenzeit() const {
+    double ns = 0;
+    std::error_code fehler;
+    for (const auto& faden :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", fehler)) {
+        // The first field is the time on the processor in nanoseconds.
+        std::ifstream f(faden.path() / "schedstat");
+        double wert = 0;
+        if (f >> wert) {
+            ns += wert;
+        }
+    }
+    return ns / 1e6;
+}
+
+namespace {
+
+struct XFrei {
+    void operator()(void* p) const {
+        if (p != nullptr) {
+            XFree(p);
+        }
+    }
+};
+
+bool gehoert(Display* d, Window w, pid_t pid) {
+    static Atom wmPid = XInternAtom(d, "_NET_WM_PID", False);
+    Atom typ = None;
+    int format = 0;
+    unsigned long anzahl = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    if (XGetWindowProperty(d, w, wmPid, 0, 1, False, XA_CARDINAL, &typ, &format, &anzahl, &rest,
+                           &daten) != Success) {
+        return false;
+    }
+    const std::unique_ptr<unsigned char, XFrei> frei(daten);
+    return typ == XA_CARDINAL && format == 32 && anzahl == 1 &&
+           static_cast<pid_t>(*reinterpret_cast<unsigned long*>(daten)) == pid;
+}
+
+bool heisst(Display* d, Window w, const char* titel) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) == 0 || name == nullptr) {
+        return false;
+    }
+    const bool gleich = std::strcmp(name, titel) == 0;
+    XFree(name);
+    return gleich;
+}
+
+} // namespace
+
+Window sichtbaresFenster(Display* d, pid_t pid, const char* titel) {
+    Window wurzel = 0, eltern = 0;
+    Window* kinder = nullptr;
+    unsigned anzahl = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &wurzel, &eltern, &kinder, &anzahl) == 0) {
+        return None;
+    }
+    const std::unique_ptr<Window, XFrei> frei(kinder);
+    for (unsigned k = 0; k < anzahl; ++k) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, kinder[k], &a) == 0 || a.map_state != IsViewable) {
+            continue;
+        }
+        if (gehoert(d, kinder[k], pid) && (titel == nullptr || heisst(d, kinder[k], titel))) {
+            return kinder[k];
+        }
+    }
+    return None;
+}
+
+Bereich aufDemSchirm(Display* d, Window w) {
+    XWindowAttributes a;
+    Window kind = 0;
+    int x = 0, y = 0;
+    if (XGetWindowAttributes(d, w, &a) == 0 ||
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &kind) == 0) {
+        return {};
+    }
+    return {x, y, a.width, a.height};
+}
+
+std::vector<std::uint32_t> pixel(Display* d, Window w, const Bereich& b) {
+    XImage* bild = XGetImage(d, w, b.x, b.y, static_cast<unsigned>(b.breite),
+                             static_cast<unsigned>(b.hoehe), AllPlanes, ZPixmap);
+    if (bild == nullptr) {
+        return {};
+    }
+    std::vector<std::uint32_t> werte;
+    werte.reserve(static_cast<std::size_t>(b.breite) * static_cast<std::size_t>(b.hoehe));
+    const bool direkt = bild->bits_per_pixel == 32 && bild->byte_order == LSBFirst;
+    for (int y = 0; y < b.hoehe; ++y) {
+        // Reading the rows directly is what keeps a poll of a whole window cheap.
+        const auto* zeile =
+            reinterpret_cast<const std::uint32_t*>(bild->data + y * bild->bytes_per_line);
+        for (int x = 0; x < b.breite; ++x) {
+            const auto wert = direkt ? zeile[x] : static_cast<std::uint32_t>(XGetPixel(bild, x, y));
+            werte.push_back(wert & 0xffffffu);
+        }
+    }
+    XDestroyImage(bild);
+    return werte;
+}
+
+Uhr::time_point klicke(Display* d, int x, int y, unsigned knopf) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, knopf, True, CurrentTime);
+    XSync(d, False);
+    // A player's click lasts a while: the press is handled before the release comes.
+    schlafe(30);
+    XTestFakeButtonEvent(d, knopf, False, CurrentTime);
+    const Uhr::time_point los = Uhr::now();
+    XFlush(d);
+    return los;
+}
+
+double median(std::vector<double> werte) {
+    if (werte.empty()) {
+        return 0;
+    }
+    std::sort(werte.begin(), werte.end());
+    const std::size_t n = werte.size();
+    return n % 2 == 1 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
+}
+
+double quantil(std::vector<double> werte, double q) {
+    if (werte.empty()) {
+        return 0;
+    }
+    std::sort(werte.begin(), werte.end());
+    const auto rang = static_cast<std::size_t>(std::ceil(q * static_cast<double>(werte.size())));
+    return werte[std::clamp<std::size_t>(rang, 1, werte.size()) - 1];
+}
+
+} // namespace xmessung

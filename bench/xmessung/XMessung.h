@@ -1,0 +1,95 @@
+// Shared pieces of the real-X benchmarks: a private Xvfb server, started programs, their windows
+// and their pixels as the X server holds them, and the figures.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace xmessung {
+
+using Uhr = std::chrono::steady_clock;
+
+double millisekunden(Uhr::time_point von, Uhr::time_point bis);
+void schlafe(double ms);
+
+// Prints the reason and ends the benchmark with status 1.
+[[noreturn]] void abbruch(const std::string& grund);
+
+// Runs this benchmark again under a D-Bus session bus of its own unless it already has one: every
+// Qt program would otherwise look for a bus on its own, and that would dominate the figures.
+void eigenerSitzungsbus(char* argv[]);
+
+// The machine's load averages over 1, 5 and 15 minutes, as text.
+std::string last();
+
+// A private Xvfb server with a black root, so that a window nobody has painted reads black.
+class XServer {
+  public:
+    XServer(int breite, int hoehe);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& name() const { return name_; }
+    Display* anzeige() const { return anzeige_; }
+    const std::string& laufzeitVerzeichnis() const { return verzeichnis_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+    std::string verzeichnis_;
+    Display* anzeige_ = nullptr;
+};
+
+// A program started on the server; ended with SIGTERM when the object goes.
+class Programm {
+  public:
+    Programm(const XServer& server, const std::vector<std::string>& argumente);
+    ~Programm();
+    Programm(const Programm&) = delete;
+    Programm& operator=(const Programm&) = delete;
+
+    pid_t pid() const { return pid_; }
+    Uhr::time_point start() const { return start_; }
+    bool laeuft() const;
+    // The peak resident memory so far (VmHWM), in KiB.
+    long spitzenspeicherKiB() const;
+    // The processor time all its threads have used so far, in ms: unlike the time on the clock,
+    // hardly affected by other work on the machine.
+    double rechenzeit() const;
+
+  private:
+    pid_t pid_ = -1;
+    Uhr::time_point start_;
+};
+
+struct Bereich {
+    int x = 0;
+    int y = 0;
+    int breite = 0;
+    int hoehe = 0;
+};
+
+// The program's top-level window that the server shows (viewable), with the given title if one
+// is given; None if there is none yet.
+Window sichtbaresFenster(Display* d, pid_t pid, const char* titel = nullptr);
+// The window's place on the screen and its size; empty if it is gone.
+Bereich aufDemSchirm(Display* d, Window w);
+// The pixels of an area of the window as 0xRRGGBB, row by row; empty if the window is gone.
+std::vector<std::uint32_t> pixel(Display* d, Window w, const Bereich& b);
+
+// Waits for the pointer press and release of `knopf` (1 left, 3 right) at a screen position, as
+// a player gives them: the press, a pause, then the release. Returns the moment the release went.
+Uhr::time_point klicke(Display* d, int x, int y, unsigned knopf);
+
+double median(std::vector<double> werte);
+// The q-quantile (0 <= q <= 1) by the nearest rank.
+double quantil(std::vector<double> werte, double q);
+
+} // namespace xmessung
