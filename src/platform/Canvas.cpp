@@ -28,6 +28,13 @@ bool wortweise(QImage::Format f) {
            f == QImage::Format_ARGB32_Premultiplied;
 }
 
+// A colour as the painter takes it and as a pixel word holds it.
+struct Farbe {
+    explicit Farbe(const QColor& c) : farbe(c), wort(c.rgba()) {}
+    QColor farbe;
+    quint32 wort;
+};
+
 // Writes runs of pixels, clipped at the bitmap's edges: straight into the scan lines when every
 // colour of the operation is opaque and a pixel is a word, else through one painter.
 class Schreiber {
@@ -50,7 +57,7 @@ class Schreiber {
     int hoehe() const { return hoehe_; }
 
     // Pixels xa..xb of row y; empty when xa > xb.
-    void lauf(std::int64_t y, std::int64_t xa, std::int64_t xb, const QColor& farbe) {
+    void lauf(std::int64_t y, std::int64_t xa, std::int64_t xb, const Farbe& farbe) {
         if (y < 0 || y >= hoehe_) {
             return;
         }
@@ -61,11 +68,11 @@ class Schreiber {
         }
         if (direkt_) {
             auto* zeile = reinterpret_cast<quint32*>(bits_ + y * proZeile_);
-            std::fill(zeile + xa, zeile + xb + 1, static_cast<quint32>(farbe.rgba()));
+            std::fill(zeile + xa, zeile + xb + 1, farbe.wort);
         } else {
             maler_->fillRect(
                 QRect(static_cast<int>(xa), static_cast<int>(y), static_cast<int>(xb - xa + 1), 1),
-                farbe);
+                farbe.farbe);
         }
     }
 
@@ -76,15 +83,17 @@ class Schreiber {
             maler_->drawImage(QPoint(x, y), quelle);
             return;
         }
-        const int ya = std::max(0, -y);
-        const int yb = std::min(quelle.height(), hoehe_ - y);
-        const int xa = std::max(0, -x);
-        const int xb = std::min(quelle.width(), breite_ - x);
+        // Rows and columns of the picture that land on the bitmap.
+        const std::int64_t ya = std::max<std::int64_t>(0, -std::int64_t{y});
+        const std::int64_t yb = std::min<std::int64_t>(quelle.height(), std::int64_t{hoehe_} - y);
+        const std::int64_t xa = std::max<std::int64_t>(0, -std::int64_t{x});
+        const std::int64_t xb = std::min<std::int64_t>(quelle.width(), std::int64_t{breite_} - x);
         const bool undurchsichtig = !quelle.hasAlphaChannel();
-        for (int r = ya; r < yb; ++r) {
-            const auto* q = reinterpret_cast<const quint32*>(quelle.constScanLine(r));
+        for (std::int64_t r = ya; r < yb; ++r) {
+            const auto* q =
+                reinterpret_cast<const quint32*>(quelle.constScanLine(static_cast<int>(r)));
             auto* z = reinterpret_cast<quint32*>(bits_ + (y + r) * proZeile_);
-            for (int c = xa; c < xb; ++c) {
+            for (std::int64_t c = xa; c < xb; ++c) {
                 if (undurchsichtig || qAlpha(q[c]) != 0) {
                     z[x + c] = q[c] | 0xFF000000u;
                 }
@@ -135,8 +144,9 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2) {
         return;
     }
     Schreiber s(bild, {brushColor});
+    const Farbe pinsel(brushColor);
     for (int y = std::max(y1, 0); y < std::min(y2, s.hoehe()); ++y) {
-        s.lauf(y, x1, std::int64_t{x2} - 1, brushColor);
+        s.lauf(y, x1, std::int64_t{x2} - 1, pinsel);
     }
 }
 
@@ -146,15 +156,17 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
         return;
     }
     Schreiber s(bild, {brushColor, penColor});
+    const Farbe pinsel(brushColor);
+    const Farbe stift(penColor);
     const int rechts = x2 - 1;
     const int unten = y2 - 1;
     for (int y = std::max(y1, 0); y <= std::min(unten, s.hoehe() - 1); ++y) {
         if (y == y1 || y == unten) {
-            s.lauf(y, x1, rechts, penColor);
+            s.lauf(y, x1, rechts, stift);
         } else {
-            s.lauf(y, x1, rechts, brushColor);
-            s.lauf(y, x1, x1, penColor);
-            s.lauf(y, rechts, rechts, penColor);
+            s.lauf(y, x1, rechts, pinsel);
+            s.lauf(y, x1, x1, stift);
+            s.lauf(y, rechts, rechts, stift);
         }
     }
 }
@@ -229,6 +241,8 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
     }
 
     Schreiber s(bild, {brushColor, penColor});
+    const Farbe pinsel(brushColor);
+    const Farbe stift(penColor);
     const bool umrandet = brushColor.rgba64() != penColor.rgba64();
     const Lauf leer{0, 1, 0};
     for (int y = std::max(ya, 0); y <= std::min(yb, s.hoehe() - 1); ++y) {
@@ -236,21 +250,21 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
         if (z.xa > z.xb) {
             continue;
         }
-        s.lauf(y, z.xa, z.xb, brushColor);
+        s.lauf(y, z.xa, z.xb, pinsel);
         if (!umrandet) {
             continue;
         }
         // The ends of the row, and whatever of it reaches past the row above or below.
-        s.lauf(y, z.xa, z.xa, penColor);
-        s.lauf(y, z.xb, z.xb, penColor);
+        s.lauf(y, z.xa, z.xa, stift);
+        s.lauf(y, z.xb, z.xb, stift);
         const Lauf& oben = y - 1 >= ya ? zeilen_[static_cast<std::size_t>(y - 1 - ya)] : leer;
         const Lauf& darunter = y + 1 <= yb ? zeilen_[static_cast<std::size_t>(y + 1 - ya)] : leer;
         for (const Lauf* n : {&oben, &darunter}) {
             if (n->xa > n->xb) {
-                s.lauf(y, z.xa, z.xb, penColor);
+                s.lauf(y, z.xa, z.xb, stift);
             } else {
-                s.lauf(y, z.xa, std::min<std::int64_t>(z.xb, std::int64_t{n->xa} - 1), penColor);
-                s.lauf(y, std::max<std::int64_t>(z.xa, std::int64_t{n->xb} + 1), z.xb, penColor);
+                s.lauf(y, z.xa, std::min<std::int64_t>(z.xb, std::int64_t{n->xa} - 1), stift);
+                s.lauf(y, std::max<std::int64_t>(z.xa, std::int64_t{n->xb} + 1), z.xb, stift);
             }
         }
     }
@@ -323,11 +337,13 @@ void Canvas::textOut(int x, int y, const QString& text) {
         return;
     }
     Schreiber w(bild, {brushColor, fontColor});
+    const Farbe grund(brushColor);
+    const Farbe schrift(fontColor);
     for (std::int64_t r = y; r < std::int64_t{y} + s.hoehe; ++r) {
-        w.lauf(r, x, std::int64_t{x} + s.breite - 1, brushColor);
+        w.lauf(r, x, std::int64_t{x} + s.breite - 1, grund);
     }
     for (const Lauf& l : s.laeufe) {
-        w.lauf(std::int64_t{y} + l.y, std::int64_t{x} + l.xa, std::int64_t{x} + l.xb, fontColor);
+        w.lauf(std::int64_t{y} + l.y, std::int64_t{x} + l.xa, std::int64_t{x} + l.xb, schrift);
     }
 }
 
