@@ -3,7 +3,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 #include <climits>
@@ -40,7 +39,7 @@ struct Farbe {
 class Schreiber {
   public:
     Schreiber(QImage& bild, std::initializer_list<QColor> farben)
-        : bild_(bild), breite_(bild.width()), hoehe_(bild.height()) {
+        : breite_(bild.width()), hoehe_(bild.height()) {
         direkt_ = wortweise(bild.format()) &&
                   std::all_of(farben.begin(), farben.end(),
                               [](const QColor& c) { return c.alpha() == 255; });
@@ -88,21 +87,29 @@ class Schreiber {
         const std::int64_t yb = std::min<std::int64_t>(quelle.height(), std::int64_t{hoehe_} - y);
         const std::int64_t xa = std::max<std::int64_t>(0, -std::int64_t{x});
         const std::int64_t xb = std::min<std::int64_t>(quelle.width(), std::int64_t{breite_} - x);
+        const bool indiziert = quelle.format() == QImage::Format_Indexed8;
+        const QList<QRgb> tabelle = quelle.colorTable();
         const bool undurchsichtig = !quelle.hasAlphaChannel();
         for (std::int64_t r = ya; r < yb; ++r) {
-            const auto* q =
-                reinterpret_cast<const quint32*>(quelle.constScanLine(static_cast<int>(r)));
+            const uchar* q = quelle.constScanLine(static_cast<int>(r));
             auto* z = reinterpret_cast<quint32*>(bits_ + (y + r) * proZeile_);
             for (std::int64_t c = xa; c < xb; ++c) {
-                if (undurchsichtig || qAlpha(q[c]) != 0) {
-                    z[x + c] = q[c] | 0xFF000000u;
+                QRgb p = 0;
+                if (indiziert) {
+                    const qsizetype k = q[c];
+                    p = k < tabelle.size() ? tabelle[k]
+                                           : 0; // an index without a colour draws nothing
+                } else {
+                    p = reinterpret_cast<const quint32*>(q)[c];
+                }
+                if (undurchsichtig || qAlpha(p) != 0) {
+                    z[x + c] = p | 0xFF000000u;
                 }
             }
         }
     }
 
   private:
-    QImage& bild_;
     int breite_;
     int hoehe_;
     bool direkt_ = false;
@@ -111,8 +118,14 @@ class Schreiber {
     std::optional<QPainter> maler_;
 };
 
-// Every pixel either opaque or transparent, in a format whose pixels are words.
+// Every pixel either opaque or transparent, in a format whose pixels are words or index a
+// colour table.
 bool hartMaskiert(const QImage& bild) {
+    const auto hart = [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; };
+    if (bild.format() == QImage::Format_Indexed8) {
+        const QList<QRgb> tabelle = bild.colorTable();
+        return std::all_of(tabelle.begin(), tabelle.end(), hart);
+    }
     if (!wortweise(bild.format())) {
         return false;
     }
@@ -121,11 +134,8 @@ bool hartMaskiert(const QImage& bild) {
     }
     for (int y = 0; y < bild.height(); ++y) {
         const auto* z = reinterpret_cast<const quint32*>(bild.constScanLine(y));
-        for (int x = 0; x < bild.width(); ++x) {
-            const int a = qAlpha(z[x]);
-            if (a != 0 && a != 255) {
-                return false;
-            }
+        if (!std::all_of(z, z + bild.width(), hart)) {
+            return false;
         }
     }
     return true;
