@@ -9,11 +9,16 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace ui {
 
 // Draws into the bitmap that `ziel` yields; every operation uses the colours and font set
 // just before it. Right and bottom rectangle edges are excluded, as pixel arithmetic expects.
+// Every operation clips at the bitmap's edges, whatever its coordinates.
+//
+// Shapes in opaque colours on a bitmap of 32-bit pixels are written straight into its scan
+// lines, row by row; anything else goes through a painter, covering the same pixels.
 class Canvas {
   public:
     explicit Canvas(std::function<QImage&()> ziel) : ziel_(std::move(ziel)) {}
@@ -27,7 +32,10 @@ class Canvas {
     void fillRect(int x1, int y1, int x2, int y2);
     // Fills the same pixels and outlines them one pixel wide in the pen colour.
     void rectangle(int x1, int y1, int x2, int y2);
-    // Fills the closed polygon and outlines it: exactly the pixels inside or on it.
+    // Fills a convex polygon: exactly the pixels inside or on it, pixel centres at whole
+    // coordinates. Its outline, one pixel wide in the pen colour, is every pixel of it with a
+    // left, right, upper or lower neighbour outside it. Of a polygon that is not convex each row
+    // is filled between its outermost crossings; no points, nothing; one point, one pixel.
     void polygon(std::span<const QPoint> punkte);
     // Writes `text` with its top-left corner at (x, y), aliased, on a background filled in the
     // brush colour.
@@ -36,7 +44,24 @@ class Canvas {
     void draw(int x, int y, const QImage& bild);
 
   private:
+    // Pixels xa..xb of row y.
+    struct Lauf {
+        int y, xa, xb;
+    };
+    // A text as the font renders it, kept so that writing it again needs no painter.
+    struct Schriftzug {
+        QFont font;
+        QString text;
+        int breite = 0, hoehe = 0; // of the background box
+        bool scharf = true;        // every glyph pixel fully covered or not at all
+        std::vector<Lauf> laeufe;  // glyph pixels, relative to the box's top-left corner
+    };
+
+    const Schriftzug& schriftzug(const QString& text);
+
     std::function<QImage&()> ziel_;
+    std::vector<Lauf> zeilen_; // a polygon's rows, kept between calls to spare allocations
+    std::vector<Schriftzug> schriftzuege_;
 };
 
 } // namespace ui
