@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 #include <optional>
@@ -25,8 +26,7 @@ std::optional<MouseButton> knopf(Qt::MouseButton b) {
 }
 
 // Whole pixels, rounded down, so that a position left of the control is negative.
-QPoint pixel(const QMouseEvent* e) {
-    const QPointF p = e->position();
+QPoint pixel(QPointF p) {
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
@@ -56,18 +56,83 @@ void Image::paintEvent(QPaintEvent*) {
     }
 }
 
+void Image::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window handle exists once the window is shown; it may be a new one after reparenting.
+    QWindow* w = window()->windowHandle();
+    if (w != fenster_) {
+        if (fenster_) {
+            fenster_->removeEventFilter(this);
+        }
+        fenster_ = w;
+        if (w) {
+            w->installEventFilter(this);
+        }
+    }
+}
+
+bool Image::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fenster_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return fensterEreignis(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove:
+            vergissVerlorenesHalten(static_cast<QMouseEvent*>(event));
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Image::fensterEreignis(QMouseEvent* event) {
+    vergissVerlorenesHalten(event);
+    if (!knopf(event->button())) {
+        return false;
+    }
+    // The window's coordinates are its top-level widget's.
+    QWidget* w = window();
+    const bool darueber = isEnabled() && w->childAt(pixel(event->position())) == this;
+    const bool links = event->button() == Qt::LeftButton;
+    const bool istLoslassen = event->type() == QEvent::MouseButtonRelease;
+    if (!haelt_ && !(darueber && !andererHaelt_)) {
+        // Not ours: Qt routes it on. A left press here makes its control hold the pointer.
+        if (links) {
+            andererHaelt_ = !istLoslassen;
+        }
+        return false;
+    }
+    const QPointF pos = mapFrom(w, event->position());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        druecken(event, pos);
+        break;
+    case QEvent::MouseButtonDblClick:
+        doppelt(event, pos);
+        break;
+    default:
+        loslassen(event, pos);
+        break;
+    }
+    return true;
+}
+
 void Image::vergissVerlorenesHalten(const QMouseEvent* event) {
     // A left release that went elsewhere (another window took the pointer) must not leave the
     // pointer held: every event says which buttons are down.
     if (!(event->buttons() & Qt::LeftButton) && event->button() != Qt::LeftButton) {
         haelt_ = false;
+        andererHaelt_ = false;
     }
 }
 
-void Image::druecken(QMouseEvent* event) {
+void Image::druecken(const QMouseEvent* event, QPointF position) {
     vergissVerlorenesHalten(event);
     const auto b = knopf(event->button());
-    const QPoint pos = pixel(event);
+    const QPoint pos = pixel(position);
     if (!b || (!haelt_ && !rect().contains(pos))) {
         return;
     }
@@ -80,22 +145,18 @@ void Image::druecken(QMouseEvent* event) {
     }
 }
 
-void Image::mousePressEvent(QMouseEvent* event) {
-    druecken(event);
-}
-
-void Image::mouseDoubleClickEvent(QMouseEvent* event) {
+void Image::doppelt(const QMouseEvent* event, QPointF pos) {
     // The second press of a double click may come as a double click alone (xcb does this) or
     // as a press followed by a double click (some platforms and synthetic input): count it once.
     if (!(gedrueckt_ & event->button())) {
-        druecken(event);
+        druecken(event, pos);
     }
 }
 
-void Image::mouseReleaseEvent(QMouseEvent* event) {
+void Image::loslassen(const QMouseEvent* event, QPointF position) {
     vergissVerlorenesHalten(event);
     const auto b = knopf(event->button());
-    const QPoint pos = pixel(event);
+    const QPoint pos = pixel(position);
     gedrueckt_ &= ~event->button();
     if (!b || (!haelt_ && !rect().contains(pos))) {
         return;
@@ -106,6 +167,20 @@ void Image::mouseReleaseEvent(QMouseEvent* event) {
     if (onMouseUp) {
         onMouseUp(this, *b, event->modifiers(), pos.x(), pos.y());
     }
+}
+
+// Events sent to the control itself: by Qt when the window's own watch did not take them, and
+// by anything that sends them directly.
+void Image::mousePressEvent(QMouseEvent* event) {
+    druecken(event, event->position());
+}
+
+void Image::mouseDoubleClickEvent(QMouseEvent* event) {
+    doppelt(event, event->position());
+}
+
+void Image::mouseReleaseEvent(QMouseEvent* event) {
+    loslassen(event, event->position());
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,9 +20,13 @@ using MouseHandler =
 // first drawing, at the control's size then, and keeps that size.
 //
 // From a left press on the control until the left button is released the control holds the
-// pointer: every press and release reaches it, wherever the pointer is. Otherwise presses and
-// releases count only over the control. (Qt grabs the pointer for any button, so releases
-// elsewhere are dropped here unless the left button holds it.)
+// pointer: every press and release reaches it, wherever the pointer is. Otherwise a press or
+// release reaches it when it happens over the control, unless another control of the window holds
+// the pointer with the left button (a left press elsewhere in the window, until its release).
+//
+// Qt sends every pointer event to the widget that got the first press for as long as any button
+// is down, so the control watches its window's events itself: it takes the ones it is due before
+// Qt routes them, and they go nowhere else.
 class Image : public QWidget {
   public:
     explicit Image(QWidget* parent);
@@ -34,6 +39,8 @@ class Image : public QWidget {
     MouseHandler onMouseUp;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,12 +48,17 @@ class Image : public QWidget {
 
   private:
     QImage& zeichenflaeche();
-    void druecken(QMouseEvent* event);
+    bool fensterEreignis(QMouseEvent* event);
+    void druecken(const QMouseEvent* event, QPointF position);
+    void doppelt(const QMouseEvent* event, QPointF pos);
+    void loslassen(const QMouseEvent* event, QPointF position);
     void vergissVerlorenesHalten(const QMouseEvent* event);
 
     QImage bitmap_;
     Canvas canvas_;
+    QPointer<QWindow> fenster_; // the window whose pointer events are watched
     bool haelt_ = false;
+    bool andererHaelt_ = false;  // another control holds the pointer with the left button
     Qt::MouseButtons gedrueckt_; // presses delivered and not yet released
 };
 
