@@ -52,13 +52,18 @@ start::Umgebung umgebungBeimStart;
 void halteZurueck(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
     const std::lock_guard sperre(zurueckhalten);
     const std::string kategorie = ort.category ? ort.category : "";
+    if (art != QtFatalMsg && !zurueckgehalten) {
+        // Came in from another thread just as the set-up ended.
+        qt_message_output(art, ort, text);
+        return;
+    }
     if (art != QtFatalMsg) {
         zurueckgehalten->push_back({art, kategorie, text});
         return;
     }
     // The platform plugins' own warnings say best what went wrong, one for each platform tried.
     std::string grund;
-    for (const Meldung& m : *zurueckgehalten) {
+    for (const Meldung& m : zurueckgehalten ? *zurueckgehalten : std::vector<Meldung>()) {
         if (m.art != QtDebugMsg && m.art != QtInfoMsg && m.kategorie.starts_with("qt.qpa.")) {
             grund += (grund.empty() ? "" : "; ") + m.text.trimmed().toStdString();
         }
