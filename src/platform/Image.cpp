@@ -77,7 +77,8 @@ bool Image::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            return fensterEreignis(static_cast<QMouseEvent*>(event));
+            fensterEreignis(static_cast<QMouseEvent*>(event));
+            break;
         case QEvent::MouseMove:
             vergissVerlorenesHalten(static_cast<QMouseEvent*>(event));
             break;
@@ -88,22 +89,22 @@ bool Image::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool Image::fensterEreignis(QMouseEvent* event) {
+void Image::fensterEreignis(QMouseEvent* event) {
+    gesehen_ =
+        Ereignis{event->type(), event->button(), event->timestamp(), event->globalPosition()};
     vergissVerlorenesHalten(event);
     if (!knopf(event->button())) {
-        return false;
+        return;
     }
     // The window's coordinates are its top-level widget's.
     QWidget* w = window();
     const bool darueber = isEnabled() && w->childAt(pixel(event->position())) == this;
-    const bool links = event->button() == Qt::LeftButton;
-    const bool istLoslassen = event->type() == QEvent::MouseButtonRelease;
     if (!haelt_ && !(darueber && !andererHaelt_)) {
-        // Not ours: Qt routes it on. A left press here makes its control hold the pointer.
-        if (links) {
-            andererHaelt_ = !istLoslassen;
+        // Not ours. A left press here makes its control hold the pointer.
+        if (event->button() == Qt::LeftButton) {
+            andererHaelt_ = event->type() != QEvent::MouseButtonRelease;
         }
-        return false;
+        return;
     }
     const QPointF pos = mapFrom(w, event->position());
     switch (event->type()) {
@@ -117,7 +118,13 @@ bool Image::fensterEreignis(QMouseEvent* event) {
         loslassen(event, pos);
         break;
     }
-    return true;
+}
+
+bool Image::vomFenster(const QMouseEvent* event) const {
+    // Qt's copy for this control of the window event just seen keeps its type, button, time
+    // and screen position.
+    return fenster_ && event->type() == gesehen_.typ && event->button() == gesehen_.knopf &&
+           event->timestamp() == gesehen_.zeit && event->globalPosition() == gesehen_.global;
 }
 
 void Image::vergissVerlorenesHalten(const QMouseEvent* event) {
@@ -169,18 +176,24 @@ void Image::loslassen(const QMouseEvent* event, QPointF position) {
     }
 }
 
-// Events sent to the control itself: by Qt when the window's own watch did not take them, and
-// by anything that sends them directly.
+// Events sent to the control itself count unless they are Qt's copies of window events already
+// decided on above; sent directly (not through the window), they count as they come.
 void Image::mousePressEvent(QMouseEvent* event) {
-    druecken(event, event->position());
+    if (!vomFenster(event)) {
+        druecken(event, event->position());
+    }
 }
 
 void Image::mouseDoubleClickEvent(QMouseEvent* event) {
-    doppelt(event, event->position());
+    if (!vomFenster(event)) {
+        doppelt(event, event->position());
+    }
 }
 
 void Image::mouseReleaseEvent(QMouseEvent* event) {
-    loslassen(event, event->position());
+    if (!vomFenster(event)) {
+        loslassen(event, event->position());
+    }
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 
 #include "platform/Canvas.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -25,8 +26,8 @@ using MouseHandler =
 // the pointer with the left button (a left press elsewhere in the window, until its release).
 //
 // Qt sends every pointer event to the widget that got the first press for as long as any button
-// is down, so the control watches its window's events itself: it takes the ones it is due before
-// Qt routes them, and they go nowhere else.
+// is down, so the control watches its window's events itself and takes the ones it is due before
+// Qt routes them; Qt still routes them as it always does, so the other controls see no change.
 class Image : public QWidget {
   public:
     explicit Image(QWidget* parent);
@@ -48,7 +49,8 @@ class Image : public QWidget {
 
   private:
     QImage& zeichenflaeche();
-    bool fensterEreignis(QMouseEvent* event);
+    void fensterEreignis(QMouseEvent* event);
+    bool vomFenster(const QMouseEvent* event) const;
     void druecken(const QMouseEvent* event, QPointF position);
     void doppelt(const QMouseEvent* event, QPointF pos);
     void loslassen(const QMouseEvent* event, QPointF position);
@@ -57,6 +59,13 @@ class Image : public QWidget {
     QImage bitmap_;
     Canvas canvas_;
     QPointer<QWindow> fenster_; // the window whose pointer events are watched
+    struct Ereignis {
+        QEvent::Type typ = QEvent::None;
+        Qt::MouseButton knopf = Qt::NoButton;
+        quint64 zeit = 0;
+        QPointF global;
+    };
+    Ereignis gesehen_; // the last press or release the window received
     bool haelt_ = false;
     bool andererHaelt_ = false;  // another control holds the pointer with the left button
     Qt::MouseButtons gedrueckt_; // presses delivered and not yet released

@@ -496,6 +496,26 @@ INSTANTIATE_TEST_SUITE_P(Folgen, Knopffolge, ::testing::ValuesIn(Folgen),
                              return std::string(i.param.name);
                          });
 
+// The board takes what it is due without taking it from Qt's own routing: a button pressed
+// while the board's right press is still down must not be left pressed by a lost release.
+class AndereKnoepfe : public Brett {};
+
+TEST_F(AndereKnoepfe, PfeilknopfBleibtNichtGedruecktStehen) {
+    starte({{10, 10}});
+    const QPoint pfeil = Form1->imFeld->mapFrom(Form1, Form1->sb1->geometry().center());
+
+    ASSERT_TRUE(fahre(gehe(mitte(4, 4)) + runter(MouseButton::Right) + gehe(pfeil) +
+                          runter(MouseButton::Left) + hoch(MouseButton::Left) + gehe(mitte(6, 5)) +
+                          hoch(MouseButton::Right),
+                      2));
+
+    EXPECT_FALSE(Form1->sb1->isDown());
+    EXPECT_EQ(druecke_, (std::vector<Aufruf>{{MouseButton::Right, mitte(4, 4)}}));
+    EXPECT_EQ(loese_, (std::vector<Aufruf>{{MouseButton::Right, mitte(6, 5)}}));
+    EXPECT_EQ(testhilfe::zellenMit(&TFeld::Markiert), (std::set<Zelle>{{6, 5}}));
+    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+}
+
 // Clicks in quick succession on one spot, which Qt reports as double clicks.
 class Mehrfachklick : public Brett {
   protected:
