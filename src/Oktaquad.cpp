@@ -1,11 +1,129 @@
-// Program entry: the application, the main window, the two dialogs and the event loop.
+// Program entry: the command line, the window system, then the application, the main window, the
+// two dialogs and the event loop.
 #include "Anwendung.h"
+#include "Hersteller.h"
+#include "Start.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* Aufrufzeile = "Usage: oktaquad [--help | --version]";
+
+void hilfe() {
+    std::printf("%s\n"
+                "A mine-clearing puzzle on a wrapping board of octagons and squares, played with\n"
+                "the mouse: the left button reveals a cell, the right one sets or removes a flag.\n"
+                "\n"
+                "  --help     show this help and exit\n"
+                "  --version  show the version and exit\n"
+                "\n"
+                "Qt's environment variables apply, for example QT_SCALE_FACTOR. On a Wayland\n"
+                "desktop the game runs through XWayland unless QT_QPA_PLATFORM says otherwise.\n"
+                "\n"
+                "Home page: http://%s/\n"
+                "E-mail: %s\n",
+                Aufrufzeile, OKTAQUAD_HOST, OKTAQUAD_MAIL);
+}
+
+// While the application is set up, Qt's messages are held back: if its platform cannot start,
+// Qt ends the program with a fatal message after several lines of its own, and the player gets
+// one line saying what is missing instead.
+struct Meldung {
+    QtMsgType art;
+    std::string kategorie;
+    QString text;
+};
+
+std::vector<Meldung>* zurueckgehalten = nullptr;
+std::mutex zurueckhalten; // Qt's platform may start threads of its own while it sets up
+start::Umgebung umgebungBeimStart;
+
+void halteZurueck(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
+    const std::lock_guard sperre(zurueckhalten);
+    const std::string kategorie = ort.category ? ort.category : "";
+    if (art != QtFatalMsg && !zurueckgehalten) {
+        // Came in from another thread just as the set-up ended.
+        qt_message_output(art, ort, text);
+        return;
+    }
+    if (art != QtFatalMsg) {
+        zurueckgehalten->push_back({art, kategorie, text});
+        return;
+    }
+    // The platform plugins' own warnings say best what went wrong, one for each platform tried.
+    std::string grund;
+    for (const Meldung& m : zurueckgehalten ? *zurueckgehalten : std::vector<Meldung>()) {
+        if (m.art != QtDebugMsg && m.art != QtInfoMsg && m.kategorie.starts_with("qt.qpa.")) {
+            grund += (grund.empty() ? "" : "; ") + m.text.trimmed().toStdString();
+        }
+    }
+    if (grund.empty()) {
+        grund = "no Qt platform plugin could be started";
+    }
+    const std::string zeile = start::plattformFehlt(umgebungBeimStart, grund) + '\n';
+    std::fputs(zeile.c_str(), stderr);
+    std::fflush(stderr);
+    // Qt is half set up here: leave at once, as its own abort would, without running destructors.
+    std::_Exit(1);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const std::vector<std::string_view> argumente(argv + std::min(argc, 1), argv + argc);
+    switch (start::werteAus(argumente)) {
+    case start::Auftrag::Hilfe:
+        hilfe();
+        return 0;
+    case start::Auftrag::Version:
+        std::printf("oktaquad %s\n", OKTAQUAD_VERSION);
+        return 0;
+    case start::Auftrag::Falsch:
+        std::fprintf(stderr, "%s\n", Aufrufzeile);
+        return 2;
+    case start::Auftrag::Spielen:
+        break;
+    }
+
+    umgebungBeimStart = start::ausDerUmgebung();
+    if (const auto plattform = start::waehlePlattform(umgebungBeimStart)) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*plattform));
+        umgebungBeimStart.qtPlattform = *plattform;
+    }
+    if (start::fehltAnzeige(umgebungBeimStart)) {
+        std::fprintf(stderr, "%s\n", start::keineAnzeige().c_str());
+        return 1;
+    }
+
+    // Qt sees no arguments: the program's name only.
+    int qtArgc = std::min(argc, 1);
+    std::vector<Meldung> meldungen;
+    zurueckgehalten = &meldungen;
+    const QtMessageHandler vorher = qInstallMessageHandler(halteZurueck);
+    QApplication app(qtArgc, argv);
+    {
+        const std::lock_guard sperre(zurueckhalten);
+        qInstallMessageHandler(vorher);
+        zurueckgehalten = nullptr;
+    }
+    // The application started: what Qt said meanwhile goes out as usual.
+    for (const Meldung& m : meldungen) {
+        const QMessageLogContext ort(nullptr, 0, nullptr,
+                                     m.kategorie.empty() ? nullptr : m.kategorie.c_str());
+        qt_message_output(m.art, ort, m.text);
+    }
+
     richteAnwendungEin();
     erzeugeFenster();
     Form1->show();

@@ -3,7 +3,9 @@
 
 #include "platform/Canvas.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,9 +21,13 @@ using MouseHandler =
 // first drawing, at the control's size then, and keeps that size.
 //
 // From a left press on the control until the left button is released the control holds the
-// pointer: every press and release reaches it, wherever the pointer is. Otherwise presses and
-// releases count only over the control. (Qt grabs the pointer for any button, so releases
-// elsewhere are dropped here unless the left button holds it.)
+// pointer: every press and release reaches it, wherever the pointer is. Otherwise a press or
+// release reaches it when it happens over the control, unless another control of the window holds
+// the pointer with the left button (a left press elsewhere in the window, until its release).
+//
+// Qt sends every pointer event to the widget that got the first press for as long as any button
+// is down, so the control watches its window's events itself and takes the ones it is due before
+// Qt routes them; Qt still routes them as it always does, so the other controls see no change.
 class Image : public QWidget {
   public:
     explicit Image(QWidget* parent);
@@ -34,6 +40,8 @@ class Image : public QWidget {
     MouseHandler onMouseUp;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,12 +49,25 @@ class Image : public QWidget {
 
   private:
     QImage& zeichenflaeche();
-    void druecken(QMouseEvent* event);
+    void fensterEreignis(QMouseEvent* event);
+    bool vomFenster(const QMouseEvent* event) const;
+    void druecken(const QMouseEvent* event, QPointF position);
+    void doppelt(const QMouseEvent* event, QPointF pos);
+    void loslassen(const QMouseEvent* event, QPointF position);
     void vergissVerlorenesHalten(const QMouseEvent* event);
 
     QImage bitmap_;
     Canvas canvas_;
+    QPointer<QWindow> fenster_; // the window whose pointer events are watched
+    struct Ereignis {
+        QEvent::Type typ = QEvent::None;
+        Qt::MouseButton knopf = Qt::NoButton;
+        quint64 zeit = 0;
+        QPointF global;
+    };
+    Ereignis gesehen_; // the last press or release the window received
     bool haelt_ = false;
+    bool andererHaelt_ = false;  // another control holds the pointer with the left button
     Qt::MouseButtons gedrueckt_; // presses delivered and not yet released
 };
 

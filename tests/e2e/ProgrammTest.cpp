@@ -3,8 +3,14 @@
 
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,5 +76,71 @@ TEST(Programm, ZeigtSeinFensterMittigUndEndetWennEsGeschlossenWird) {
     EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programm.exitCode(), 0);
 }
+
+// The program started with Qt's and the desktop's variables: the window it shows in the X server.
+struct Umgebung {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> variablen;
+    int breite;
+    int hoehe;
+};
+
+void PrintTo(const Umgebung& u, std::ostream* os) {
+    *os << u.name;
+}
+
+class InUmgebung : public ::testing::TestWithParam<Umgebung> {};
+
+TEST_P(InUmgebung, ZeigtSeinFensterImXServer) {
+    const Umgebung& u = GetParam();
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const auto& [name, wert] : u.variablen) {
+        umgebung.insert(QString::fromLatin1(name), QString::fromLatin1(wert));
+    }
+    QProcess programm;
+    programm.setProcessChannelMode(QProcess::ForwardedChannels);
+    programm.setProcessEnvironment(umgebung);
+    programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
+    ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
+    const QString pid = QString::number(programm.processId());
+
+    QString fenster;
+    ASSERT_TRUE(e2e::warteBis([&] {
+        QString gefunden;
+        if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), pid},
+                    &gefunden)) {
+            fenster = gefunden.trimmed();
+        }
+        return !fenster.isEmpty() || programm.state() == QProcess::NotRunning;
+    })) << "the program showed no window";
+    ASSERT_EQ(programm.state(), QProcess::Running) << "exit code " << programm.exitCode();
+
+    QString ausgabe;
+    QString fehler;
+    ASSERT_TRUE(xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fenster},
+                        &ausgabe, &fehler))
+        << fehler.toStdString();
+    const QMap<QString, int> g = werte(ausgabe);
+    EXPECT_EQ(g.value(QStringLiteral("WIDTH")), u.breite);
+    EXPECT_EQ(g.value(QStringLiteral("HEIGHT")), u.hoehe);
+
+    ASSERT_TRUE(e2e::bitteSchliessen(fenster.toUInt(), fehler)) << fehler.toStdString();
+    ASSERT_TRUE(programm.waitForFinished(e2e::Wartezeit)) << "still running after the close";
+    EXPECT_EQ(programm.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programm, InUmgebung,
+    ::testing::Values(
+        // A Wayland session with XWayland: the game runs on X11 though Qt would pick Wayland.
+        Umgebung{"WaylandMitXWayland",
+                 {{"WAYLAND_DISPLAY", "oktaquad-kein-wayland"}, {"XDG_SESSION_TYPE", "wayland"}},
+                 302,
+                 342},
+        // Qt's variables still act on the program.
+        Umgebung{"QtSkalierung", {{"QT_SCALE_FACTOR", "2"}}, 604, 684}),
+    [](const ::testing::TestParamInfo<Umgebung>& i) { return std::string(i.param.name); });
 
 } // namespace

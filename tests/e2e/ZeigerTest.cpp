@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "game/Spielfeld.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -360,6 +361,159 @@ TEST_F(AndererDruck, MittlererKlickAufDerZelleErreichtDasBrettOhneZug) {
     EXPECT_TRUE(testhilfe::zellenMit(&TFeld::Markiert).empty());
     EXPECT_TRUE(testhilfe::aufgedeckteZellen().empty());
     EXPECT_EQ(RestMinen, 1);
+}
+
+// A button pressed or released with the pointer moved to a pixel of the board surface first.
+struct Schritt {
+    MouseButton knopf;
+    bool runter;
+    QPoint wo;
+};
+
+// Presses and releases of several buttons at once, some of them off the board: what reaches the
+// board and which cells change.
+struct Folge {
+    const char* name;
+    std::vector<Zelle> minen;
+    std::vector<Schritt> schritte;
+    std::vector<Aufruf> druecke;
+    std::vector<Aufruf> loese;
+    std::set<Zelle> aufgedeckt;
+    std::set<Zelle> markiert;
+};
+
+void PrintTo(const Folge& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class Knopffolge : public Brett, public ::testing::WithParamInterface<Folge> {};
+
+// Spots of the window's margin round the board that no control covers, in board surface pixels.
+constexpr QPoint randLinks{-15, 10};
+constexpr QPoint randRechts{257, 20};
+constexpr QPoint randOben{-15, -15};
+// Over the status strip's labels.
+constexpr QPoint statusleiste{110, -44};
+
+constexpr Schritt runter(MouseButton b, QPoint wo) {
+    return {b, true, wo};
+}
+constexpr Schritt hoch(MouseButton b, QPoint wo) {
+    return {b, false, wo};
+}
+
+constexpr MouseButton L = MouseButton::Left;
+constexpr MouseButton R = MouseButton::Right;
+constexpr MouseButton M = MouseButton::Middle;
+
+// A screen cell means the board cell of the same number here: the tests scroll nothing.
+const Folge Folgen[] = {
+    {"RechtsImRandLinksAufDerZelleDecktAuf",
+     {{2, 3}},
+     {runter(R, randLinks), runter(L, mitte(3, 3)), hoch(L, mitte(3, 3)), hoch(R, randLinks)},
+     {{L, mitte(3, 3)}},
+     {{L, mitte(3, 3)}},
+     {{3, 3}},
+     {}},
+    {"MitteImRandRechtsAufDerZelleSetztDieFlagge",
+     {{10, 10}},
+     {runter(M, randOben), runter(R, mitte(5, 2)), hoch(R, mitte(5, 2)), hoch(M, randRechts)},
+     {{R, mitte(5, 2)}},
+     {{R, mitte(5, 2)}},
+     {},
+     {{5, 2}}},
+    // The first press is still pending when the second release comes over a cell.
+    {"RechtsVonDerZelleInDenRandDannVomRandAufEineAndere",
+     {{10, 10}},
+     {runter(R, mitte(4, 4)), hoch(R, randLinks), runter(R, randRechts), hoch(R, mitte(6, 5))},
+     {{R, mitte(4, 4)}},
+     {{R, mitte(6, 5)}},
+     {},
+     {{6, 5}}},
+    {"RechtsImRandLinksDoppeltAufDerZelle",
+     {{4, 7}},
+     {runter(R, randLinks), runter(L, mitte(5, 7)), hoch(L, mitte(5, 7)), runter(L, mitte(5, 7)),
+      hoch(L, mitte(5, 7)), hoch(R, randLinks)},
+     {{L, mitte(5, 7)}, {L, mitte(5, 7)}},
+     {{L, mitte(5, 7)}, {L, mitte(5, 7)}},
+     {{5, 7}},
+     {}},
+    // The window's margin holds the pointer with the left button: nothing reaches the board.
+    {"LinksImRandHaeltDenZeiger",
+     {{10, 10}},
+     {runter(L, randLinks), runter(R, mitte(3, 3)), hoch(R, mitte(3, 3)), hoch(L, mitte(4, 4))},
+     {},
+     {},
+     {},
+     {}},
+    {"LinksAufDerStatusleisteHaeltDenZeiger",
+     {{10, 10}},
+     {runter(L, statusleiste), hoch(L, mitte(3, 3))},
+     {},
+     {},
+     {},
+     {}},
+    // The right press on the board holds nothing; the left one in the margin does.
+    {"RechtsAufDerZelleLinksImRandHaeltDenZeiger",
+     {{10, 10}},
+     {runter(R, mitte(4, 4)), runter(L, randLinks), hoch(R, mitte(6, 5)), hoch(L, randLinks)},
+     {{R, mitte(4, 4)}},
+     {},
+     {},
+     {}},
+};
+
+TEST_P(Knopffolge, ErreichtDasBrettWennNurDieLinkeTasteEinesAnderenHaelt) {
+    const Folge& f = GetParam();
+    starte(f.minen);
+
+    QStringList befehle;
+    int loslassen = 0;
+    // xdotool waits forever for a move to where the pointer already is.
+    QPoint zeiger = Form1->imFeld->mapFromGlobal(QCursor::pos());
+    for (const Schritt& s : f.schritte) {
+        if (s.wo != zeiger) {
+            befehle += gehe(s.wo);
+            zeiger = s.wo;
+        }
+        befehle += s.runter ? runter(s.knopf) : hoch(s.knopf);
+        loslassen += s.runter ? 0 : 1;
+    }
+    ASSERT_TRUE(fahre(befehle, loslassen));
+
+    EXPECT_EQ(druecke_, f.druecke);
+    EXPECT_EQ(loese_, f.loese);
+    EXPECT_EQ(testhilfe::aufgedeckteZellen(), f.aufgedeckt);
+    EXPECT_EQ(testhilfe::zellenMit(&TFeld::Markiert), f.markiert);
+    EXPECT_EQ(RestMinen, static_cast<int>(f.minen.size() - f.markiert.size()));
+    EXPECT_EQ(Form1->laBomben->caption(), minen(RestMinen));
+    EXPECT_TRUE(SpielLaeuft);
+    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folgen, Knopffolge, ::testing::ValuesIn(Folgen),
+                         [](const ::testing::TestParamInfo<Folge>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The board takes what it is due without taking it from Qt's own routing: a button pressed
+// while the board's right press is still down must not be left pressed by a lost release.
+class AndereKnoepfe : public Brett {};
+
+TEST_F(AndereKnoepfe, PfeilknopfBleibtNichtGedruecktStehen) {
+    starte({{10, 10}});
+    const QPoint pfeil = Form1->imFeld->mapFrom(Form1, Form1->sb1->geometry().center());
+
+    ASSERT_TRUE(fahre(gehe(mitte(4, 4)) + runter(MouseButton::Right) + gehe(pfeil) +
+                          runter(MouseButton::Left) + hoch(MouseButton::Left) + gehe(mitte(6, 5)) +
+                          hoch(MouseButton::Right),
+                      2));
+
+    EXPECT_FALSE(Form1->sb1->isDown());
+    EXPECT_EQ(druecke_, (std::vector<Aufruf>{{MouseButton::Right, mitte(4, 4)}}));
+    EXPECT_EQ(loese_, (std::vector<Aufruf>{{MouseButton::Right, mitte(6, 5)}}));
+    EXPECT_EQ(testhilfe::zellenMit(&TFeld::Markiert), (std::set<Zelle>{{6, 5}}));
+    EXPECT_FALSE(Form1->imFeld->holdsPointer());
 }
 
 // Clicks in quick succession on one spot, which Qt reports as double clicks.

@@ -1,0 +1,42 @@
+// What the program decides before Qt starts: its command line and the window system to use.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace start {
+
+// What the command line asks for.
+enum class Auftrag { Spielen, Hilfe, Version, Falsch };
+
+// The game takes no arguments; --help and --version alone are the only options. Nothing is left
+// for Qt's own option parser, so its -platform, -stylesheet and the like are refused too.
+Auftrag werteAus(const std::vector<std::string_view>& argumente);
+
+// The environment variables that decide the window system; empty counts as unset, as Qt reads
+// them.
+struct Umgebung {
+    std::string qtPlattform;    // QT_QPA_PLATFORM
+    std::string waylandAnzeige; // WAYLAND_DISPLAY
+    std::string x11Anzeige;     // DISPLAY
+};
+
+Umgebung ausDerUmgebung();
+
+// The platform to set before the application is created, if any: the X11 one when XWayland runs
+// beside a Wayland compositor and the user has not chosen, since the game centres its own windows
+// and holds the pointer beyond their edges, which a Wayland client may not.
+std::optional<std::string> waehlePlattform(const Umgebung& u);
+
+// Whether the X11 platform would be used without any display to connect to. A Wayland display
+// alone leaves the choice to Qt, and other platforms (offscreen, vnc, ...) need none.
+bool fehltAnzeige(const Umgebung& u);
+
+// The one line printed when no display is set, and the one printed when Qt could not start its
+// platform for the given reason (Qt's own words).
+std::string keineAnzeige();
+std::string plattformFehlt(const Umgebung& u, std::string_view grund);
+
+} // namespace start
