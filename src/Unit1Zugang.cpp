@@ -114,10 +114,11 @@ class Zelle : public QAccessibleInterface,
 // changes its size.
 class Brett : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit Brett(TForm1* form) : QAccessibleWidget(form->imFeld, QAccessible::Table) {}
+    explicit Brett(TForm1* form)
+        : QAccessibleWidget(form->imFeld, QAccessible::Table), form_(form) {}
     ~Brett() override { gibZellenFrei(); }
 
-    TForm1* form() const { return brettFenster; }
+    TForm1* form() const { return form_; }
     QWidget* feld() const { return widget(); }
 
     int childCount() const override { return Breite * Hoehe; }
@@ -158,6 +159,7 @@ class Brett : public QAccessibleWidget, public QAccessibleTableInterface {
     void pruefeGroesse() const;
     void gibZellenFrei() const;
 
+    TForm1* form_;
     // Registered cells by index (row * columns + column); 0 where none was asked for yet.
     mutable std::vector<QAccessible::Id> zellen_;
     mutable int breite_ = 0;
