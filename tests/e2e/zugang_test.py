@@ -6,13 +6,33 @@ the controls' names, the counters' live texts and the board's table of cells; th
 reveals cells through their actions and reads the results back from the bus.
 """
 
+import ctypes
 import os
 import subprocess
 import sys
 import time
 import unittest
 
-import gi
+
+def halte_x_verbindung():
+    """Keeps a connection to the X server open for the whole test.
+
+    Xvfb resets itself whenever its last client leaves, and a client connecting during the reset
+    fails. The accessibility bus launcher, started by the first question on the bus, connects and
+    leaves again just as the program starts.
+    """
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    anzeige = x11.XOpenDisplay(None)
+    if not anzeige:
+        sys.exit("cannot connect to the X server")
+    return anzeige
+
+
+X_VERBINDUNG = halte_x_verbindung()
+
+import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
