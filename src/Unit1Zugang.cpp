@@ -1,5 +1,4 @@
-// The board for assistive technology: a table whose cells are named after what they show and
-// whose actions make the same moves as the mouse.
+// The board for assistive technology: a table of cells that read and play as the mouse does.
 #include "Unit1Zugang.h"
 
 #include "Unit1.h"

@@ -1,5 +1,4 @@
-// Screen-reader access in process: the controls' names, the board as a table of cells, the cells'
-// names and actions, the change events, and nothing built while no assistive technology listens.
+// Screen-reader access in process: names, the board's table of cells, their actions and events.
 #include "Hersteller.h"
 #include "Hilfen.h"
 #include "Orakel.h"
