@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Fensterfarben.h"
+#include "Unit1Zugang.h"
 #include "Unit2.h"
 #include "game/Aufbau.h"
 #include "game/Spielfeld.h"
@@ -39,22 +40,27 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     // In the order the controls belong to the window.
     imFeld = new ui::Image(this);
     imFeld->move(30, 70);
+    imFeld->setAccessibleName(QStringLiteral("Spielfeld"));
+    meldeBrettZugangAn(this);
     imFeld->onMouseDown = [this](QObject* s, ui::MouseButton b, Qt::KeyboardModifiers m, int x,
                                  int y) { imFeldMouseDown(s, b, m, x, y); };
     imFeld->onMouseUp = [this](QObject* s, ui::MouseButton b, Qt::KeyboardModifiers m, int x,
                                int y) { imFeldMouseUp(s, b, m, x, y); };
 
-    const auto pfeil = [this](const char* const* xpm, void (TForm1::*handler)(QObject*)) {
+    // The arrows have no caption, so a screen reader needs their names.
+    const auto pfeil = [this](const char* const* xpm, const QString& zugang,
+                              void (TForm1::*handler)(QObject*)) {
         auto* knopf = new ui::SpeedButton(this);
         knopf->resize(30, 30);
         knopf->setGlyph(bild(xpm));
+        knopf->setAccessibleName(zugang);
         knopf->onClick = [this, handler](QObject* s) { (this->*handler)(s); };
         return knopf;
     };
-    sb1 = pfeil(arrow_up_xpm, &TForm1::sb1Click);
-    sb2 = pfeil(arrow_left_xpm, &TForm1::sb2Click);
-    sb4 = pfeil(arrow_down_xpm, &TForm1::sb4Click);
-    sb3 = pfeil(arrow_right_xpm, &TForm1::sb3Click);
+    sb1 = pfeil(arrow_up_xpm, QStringLiteral("Nach oben"), &TForm1::sb1Click);
+    sb2 = pfeil(arrow_left_xpm, QStringLiteral("Nach links"), &TForm1::sb2Click);
+    sb4 = pfeil(arrow_down_xpm, QStringLiteral("Nach unten"), &TForm1::sb4Click);
+    sb3 = pfeil(arrow_right_xpm, QStringLiteral("Nach rechts"), &TForm1::sb3Click);
 
     Panel1 = new ui::Panel(this, 40);
 
@@ -63,6 +69,8 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     sbNeuesSpiel->setCaption(QStringLiteral("[Neues Spiel]"));
     sbNeuesSpiel->onClick = [this](QObject* s) { buNeuesSpielClick(s); };
 
+    // The counters and the new game button carry no accessible name: it would hide their
+    // changing texts, which are what a screen reader must read.
     laBomben = new ui::Label(Panel1);
     laBomben->move(94, 0);
     laBomben->setCaption(QStringLiteral("Minen: 10"));
@@ -74,14 +82,17 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     sbInfo = new ui::SpeedButton(Panel1);
     sbInfo->setGeometry(272, 10, 23, 22);
     sbInfo->setCaption(QStringLiteral("[?]"));
+    sbInfo->setAccessibleName(QStringLiteral("Info"));
     sbInfo->onClick = [this](QObject* s) { sbInfoClick(s); };
 
     PBar1 = new ui::ProgressBar(Panel1);
     PBar1->setGeometry(92, 16, 81, 16);
     PBar1->setPosition(100);
+    PBar1->setAccessibleName(QStringLiteral("Verbliebene Minen"));
 
     PBar2 = new ui::ProgressBar(Panel1);
     PBar2->setGeometry(184, 16, 81, 16);
+    PBar2->setAccessibleName(QStringLiteral("Gesäubert"));
 
     ImageList1.add(bild(flag_xpm));
     ImageList1.add(bild(flag_crossed_xpm));

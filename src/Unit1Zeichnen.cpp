@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Fensterfarben.h"
+#include "Unit1Zugang.h"
 
 #include "game/Raster.h"
 #include "game/Spielfeld.h"
@@ -80,4 +81,6 @@ void TForm1::zeichneFeld() {
             }
         }
     }
+
+    meldeZellaenderungen();
 }

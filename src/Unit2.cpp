@@ -3,6 +3,8 @@
 
 #include "Fensterfarben.h"
 
+#include <QRadioButton>
+
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2() : ui::Form(Border::Dialog) {
@@ -20,15 +22,26 @@ TForm2::TForm2() : ui::Form(Border::Dialog) {
                            {QStringLiteral("10%"), QStringLiteral("15%"), QStringLiteral("20%")});
     rgBomben->setGeometry(120, 8, 97, 73);
     setTabOrder(rgGroesse, rgBomben);
+    // Names a screen reader speaks well: the captions' blanks and "10x10" read poorly.
+    rgGroesse->setAccessibleName(QStringLiteral("Größe"));
+    rgBomben->setAccessibleName(QStringLiteral("Minen"));
+    for (int k = 0; k < 3; ++k) {
+        const QString groesse = rgGroesse->item(k).left(2);
+        rgGroesse->button(k)->setAccessibleName(QStringLiteral("%1 mal %1 Felder").arg(groesse));
+        rgBomben->button(k)->setAccessibleName(
+            QStringLiteral("%1 Prozent").arg(rgBomben->item(k).left(2)));
+    }
 
     SpeedButton1 = new ui::SpeedButton(this);
     SpeedButton1->setGeometry(20, 96, 73, 22);
     SpeedButton1->setCaption(QStringLiteral("OK"));
+    SpeedButton1->setAccessibleName(QStringLiteral("OK"));
     SpeedButton1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
 
     SpeedButton2 = new ui::SpeedButton(this);
     SpeedButton2->setGeometry(132, 96, 73, 22);
     SpeedButton2->setCaption(QStringLiteral("Abbrechen"));
+    SpeedButton2->setAccessibleName(QStringLiteral("Abbrechen"));
     SpeedButton2->onClick = [this](QObject* s) { SpeedButton2Click(s); };
 }
 

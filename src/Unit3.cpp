@@ -54,11 +54,15 @@ TForm3::TForm3() : ui::Form(Border::Dialog) {
     Memo1->setPalette(memo);
     Memo1->setLines(Regeltext);
     Memo1->onEnter = [this](QObject* s) { Memo1Enter(s); };
+    Memo1->setAccessibleName(QStringLiteral("Spielregeln"));
 
     Label1 = verweis(this, QStringLiteral(OKTAQUAD_HOST), 144);
     Label1->onClick = [this](QObject* s) { Label1Click(s); };
     Label2 = verweis(this, QStringLiteral(OKTAQUAD_MAIL), 160);
     Label2->onClick = [this](QObject* s) { Label2Click(s); };
+    // The names keep the addresses, so a screen reader still reads where each link leads.
+    Label1->setAccessibleName(QStringLiteral("Webseite: ") + Label1->caption());
+    Label2->setAccessibleName(QStringLiteral("E-Mail: ") + Label2->caption());
 }
 
 void TForm3::Memo1Enter(QObject*) {

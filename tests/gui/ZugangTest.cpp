@@ -1,0 +1,595 @@
+// Screen-reader access in process: names, the board's table of cells, their actions and events.
+#include "Hersteller.h"
+#include "Hilfen.h"
+#include "Orakel.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "game/Spielfeld.h"
+
+#include <QAccessible>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+using namespace game;
+using testhilfe::klick;
+using testhilfe::mitte;
+using testhilfe::Zelle;
+using ui::MouseButton;
+
+namespace {
+
+// Accessibility switched on for one test, as a listening screen reader switches it on. The
+// public setActive does not do it in this Qt; the platform's does.
+class ZugangAn {
+  public:
+    ZugangAn() { plattform()->setActive(true); }
+    ~ZugangAn() { plattform()->setActive(false); }
+    ZugangAn(const ZugangAn&) = delete;
+    ZugangAn& operator=(const ZugangAn&) = delete;
+
+  private:
+    static QPlatformAccessibility* plattform() {
+        QPlatformAccessibility* p = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        EXPECT_NE(p, nullptr);
+        return p;
+    }
+};
+
+QAccessibleInterface* brett() {
+    return QAccessible::queryAccessibleInterface(Form1->imFeld);
+}
+
+QAccessibleTableInterface* tabelle() {
+    QAccessibleInterface* b = brett();
+    return b != nullptr ? b->tableInterface() : nullptr;
+}
+
+// The table position (row, column) at which board cell (c, r) is drawn, from the pixel centre.
+std::pair<int, int> platzVon(int c, int r) {
+    const QPoint m = mitte(c, r);
+    return {m.y() / 22 - 1, m.x() / 22 - 1};
+}
+
+QAccessibleInterface* zelleVon(int c, int r) {
+    const auto [zeile, spalte] = platzVon(c, r);
+    return tabelle()->cellAt(zeile, spalte);
+}
+
+QString nameVon(int c, int r) {
+    return zelleVon(c, r)->text(QAccessible::Name);
+}
+
+void tue(QAccessibleInterface* zelle, const QString& aktion) {
+    ASSERT_NE(zelle->actionInterface(), nullptr);
+    zelle->actionInterface()->doAction(aktion);
+}
+
+const QString Druecken = QAccessibleActionInterface::pressAction();
+const QString Markieren = QStringLiteral("Markieren");
+
+// A 10 x 10 board with mines exactly where given, shown as after a new game.
+void bereite(const std::vector<Zelle>& minen) {
+    testhilfe::neuesSpielMit(0, 0);
+    testhilfe::starteMitMinen(10, 10, minen);
+    Form1->PBar1->setMax(AnzahlMinen);
+    Form1->PBar1->setPosition(AnzahlMinen);
+    Form1->laBomben->setCaption(QStringLiteral("Minen: %1").arg(AnzahlMinen));
+    MausGedrueckt = false;
+    Form1->zeichneFeld();
+}
+
+// Square (1, 1) and octagon (2, 1) with mines round them: octagon (2, 1) sees three of them,
+// octagon (1, 2) two, octagon (4, 1) one; (7, 7) is far from all.
+const std::vector<Zelle> Minen{{1, 1}, {3, 1}, {2, 2}};
+
+// Everything a move can change, to compare the accessibility path with the pointer's.
+struct Stand {
+    std::vector<std::tuple<bool, bool>> zellen; // revealed, flagged
+    int restMinen;
+    bool spielLaeuft;
+    QString knopf, minen, gebiet;
+    int pbar1, pbar2;
+    bool operator==(const Stand&) const = default;
+};
+
+Stand stand() {
+    Stand s{{},
+            RestMinen,
+            SpielLaeuft,
+            Form1->sbNeuesSpiel->caption(),
+            Form1->laBomben->caption(),
+            Form1->laGebiet->caption(),
+            Form1->PBar1->position(),
+            Form1->PBar2->position()};
+    for (int i = 1; i <= Breite; ++i) {
+        for (int j = 1; j <= Hoehe; ++j) {
+            s.zellen.emplace_back(Spielfeld(i, j).Aufgedeckt, Spielfeld(i, j).Markiert);
+        }
+    }
+    return s;
+}
+
+// The events assistive technology would be sent, kept while a test listens.
+struct Ereignis {
+    QAccessible::Event art;
+    QAccessibleInterface* quelle;
+};
+std::vector<Ereignis> ereignisse;
+
+void fange(QAccessibleEvent* e) {
+    ereignisse.push_back({e->type(), e->accessibleInterface()});
+}
+
+std::set<QAccessibleInterface*> quellen(QAccessible::Event art) {
+    std::set<QAccessibleInterface*> s;
+    for (const Ereignis& e : ereignisse) {
+        if (e.art == art && e.quelle != nullptr && e.quelle->role() == QAccessible::Cell) {
+            s.insert(e.quelle);
+        }
+    }
+    return s;
+}
+
+class Lauscher : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QAccessible::isActive());
+        ereignisse.clear();
+        QAccessible::installUpdateHandler(fange);
+    }
+    void TearDown() override { QAccessible::installUpdateHandler(nullptr); }
+
+  private:
+    ZugangAn an_;
+};
+
+TEST(Zugang, JedesSteuerelementHatEinenDeutschenNamen) {
+    const std::vector<std::pair<QWidget*, QString>> faelle{
+        {Form1->sb1, "Nach oben"},
+        {Form1->sb2, "Nach links"},
+        {Form1->sb4, "Nach unten"},
+        {Form1->sb3, "Nach rechts"},
+        {Form1->sbInfo, "Info"},
+        {Form1->PBar1, "Verbliebene Minen"},
+        {Form1->PBar2, QString::fromUtf8("Ges\u00e4ubert")},
+        {Form1->imFeld, "Spielfeld"},
+        {Form2->rgGroesse, QString::fromUtf8("Gr\u00f6\u00dfe")},
+        {Form2->rgBomben, "Minen"},
+        {Form2->rgGroesse->button(0), "10 mal 10 Felder"},
+        {Form2->rgGroesse->button(1), "18 mal 18 Felder"},
+        {Form2->rgGroesse->button(2), "24 mal 24 Felder"},
+        {Form2->rgBomben->button(0), "10 Prozent"},
+        {Form2->rgBomben->button(1), "15 Prozent"},
+        {Form2->rgBomben->button(2), "20 Prozent"},
+        {Form2->SpeedButton1, "OK"},
+        {Form2->SpeedButton2, "Abbrechen"},
+        {Form3->Memo1, "Spielregeln"},
+        {Form3->Label1, QStringLiteral("Webseite: " OKTAQUAD_HOST)},
+        {Form3->Label2, QStringLiteral("E-Mail: " OKTAQUAD_MAIL)},
+        {Form1, "Oktaquad"},
+        {Form2, "Neues Spiel"},
+        {Form3, "Info"},
+    };
+    for (const auto& [steuerelement, name] : faelle) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(steuerelement);
+        ASSERT_NE(i, nullptr) << name.toStdString();
+        EXPECT_EQ(i->text(QAccessible::Name), name);
+    }
+}
+
+TEST(Zugang, ZaehlerUndNeuesSpielLesenIhrenLebendenText) {
+    bereite(Minen);
+    const auto lies = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Form1->laBomben, Form1->laGebiet, Form1->sbNeuesSpiel}) {
+        EXPECT_TRUE(w->accessibleName().isEmpty());
+    }
+    klick(MouseButton::Right, mitte(1, 1));
+    klick(MouseButton::Left, mitte(7, 7));
+    EXPECT_EQ(lies(Form1->laBomben), QStringLiteral("Minen: 2"));
+    EXPECT_EQ(lies(Form1->laGebiet), Form1->laGebiet->caption());
+    EXPECT_NE(Form1->laGebiet->caption(), QString::fromUtf8("Ges\u00e4ubert: 0%"));
+    klick(MouseButton::Left, mitte(2, 2));
+    EXPECT_EQ(lies(Form1->sbNeuesSpiel), QStringLiteral("Verloren!"));
+}
+
+class Tabelle : public testing::TestWithParam<int> {};
+
+TEST_P(Tabelle, ZeilenUndSpaltenDesBildschirms) {
+    const int n = std::array{10, 18, 24}[static_cast<std::size_t>(GetParam())];
+    testhilfe::neuesSpielMit(GetParam(), 0);
+    QAccessibleInterface* b = brett();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->role(), QAccessible::Table);
+    EXPECT_EQ(b->text(QAccessible::Name), QStringLiteral("Spielfeld"));
+    QAccessibleTableInterface* t = b->tableInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), n);
+    EXPECT_EQ(t->columnCount(), n);
+    EXPECT_EQ(b->childCount(), n * n);
+    EXPECT_EQ(t->cellAt(n, 0), nullptr);
+    EXPECT_EQ(t->cellAt(0, n), nullptr);
+    EXPECT_EQ(t->cellAt(-1, 0), nullptr);
+    EXPECT_EQ(b->child(n * n), nullptr);
+
+    const std::vector<std::pair<int, int>> plaetze{{0, 0}, {0, n - 1}, {n - 1, 0}, {3, 5}};
+    for (const auto& [zeile, spalte] : plaetze) {
+        SCOPED_TRACE(testing::Message() << zeile << "," << spalte);
+        QAccessibleInterface* z = t->cellAt(zeile, spalte);
+        ASSERT_NE(z, nullptr);
+        EXPECT_TRUE(z->isValid());
+        EXPECT_EQ(z->role(), QAccessible::Cell);
+        EXPECT_EQ(z->object(), nullptr);
+        EXPECT_EQ(z->parent(), b);
+        EXPECT_EQ(b->child(zeile * n + spalte), z); // made once, then the same
+        EXPECT_EQ(t->cellAt(zeile, spalte), z);
+        EXPECT_EQ(b->indexOfChild(z), zeile * n + spalte);
+        QAccessibleTableCellInterface* zi = z->tableCellInterface();
+        ASSERT_NE(zi, nullptr);
+        EXPECT_EQ(zi->rowIndex(), zeile);
+        EXPECT_EQ(zi->columnIndex(), spalte);
+        EXPECT_EQ(zi->table(), b);
+        ASSERT_NE(z->actionInterface(), nullptr);
+        EXPECT_EQ(z->actionInterface()->actionNames(), (QStringList{Druecken, Markieren}));
+
+        // Its square on the screen, 22 pixels round the centre the pointer would use.
+        const QPoint mitteGlobal =
+            Form1->imFeld->mapToGlobal(QPoint((spalte + 1) * 22, (zeile + 1) * 22));
+        EXPECT_EQ(z->rect(), QRect(mitteGlobal - QPoint(11, 11), QSize(22, 22)));
+        EXPECT_EQ(b->childAt(mitteGlobal.x(), mitteGlobal.y()), z);
+        EXPECT_EQ(b->childAt(mitteGlobal.x() + 10, mitteGlobal.y() - 11), z);
+    }
+    // The bare margin round the board is no cell.
+    const QPoint rand = Form1->imFeld->mapToGlobal(QPoint(5, 5));
+    EXPECT_EQ(b->childAt(rand.x(), rand.y()), nullptr);
+    const QPoint jenseits = Form1->imFeld->mapToGlobal(QPoint((n + 1) * 22 + 11, 30));
+    EXPECT_EQ(b->childAt(jenseits.x(), jenseits.y()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(DreiGroessen, Tabelle, testing::Values(0, 1, 2));
+
+TEST(Zugang, ZellnamenSagenWasDasAugeSieht) {
+    bereite(Minen);
+    ASSERT_EQ(testhilfe::minenUmOrakel(2, 1), 3);
+    ASSERT_EQ(testhilfe::minenUmOrakel(1, 2), 2);
+    ASSERT_EQ(testhilfe::minenUmOrakel(4, 1), 1);
+    ASSERT_EQ(testhilfe::minenUmOrakel(7, 7), 0);
+    // Scrolled, so that table places and board cells differ.
+    Form1->sb2->click();
+    Form1->sb2->click();
+    Form1->sb1->click();
+
+    EXPECT_EQ(nameVon(7, 7), QStringLiteral("verdeckt"));
+    klick(MouseButton::Right, mitte(1, 1));
+    klick(MouseButton::Right, mitte(9, 9));
+    for (const Zelle& z : std::vector<Zelle>{{7, 7}, {2, 1}, {1, 2}, {4, 1}}) {
+        klick(MouseButton::Left, mitte(z.first, z.second));
+    }
+    ASSERT_TRUE(SpielLaeuft);
+
+    struct Fall {
+        Zelle zelle;
+        const char* waehrend;
+        const char* danach; // after the loss on (2, 2)
+    };
+    const std::vector<Fall> faelle{
+        {{1, 1}, "markiert", "markiert"},
+        {{9, 9}, "markiert", "falsch markiert"},
+        {{3, 1}, "verdeckt", "Mine"},
+        {{2, 2}, "verdeckt", "explodierte Mine"},
+        {{7, 7}, "leer", "leer"},
+        {{2, 1}, "3 Minen in der N\u00e4he", "3 Minen in der N\u00e4he"},
+        {{1, 2}, "2 Minen in der N\u00e4he", "2 Minen in der N\u00e4he"},
+        {{4, 1}, "1 Mine in der N\u00e4he", "1 Mine in der N\u00e4he"},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(nameVon(f.zelle.first, f.zelle.second), QString::fromUtf8(f.waehrend))
+            << f.zelle.first << "," << f.zelle.second;
+    }
+    klick(MouseButton::Left, mitte(2, 2));
+    ASSERT_FALSE(SpielLaeuft);
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(nameVon(f.zelle.first, f.zelle.second), QString::fromUtf8(f.danach))
+            << f.zelle.first << "," << f.zelle.second;
+    }
+
+    // The description names the shape and the cell's own place, whatever the scrolling.
+    EXPECT_EQ(zelleVon(2, 1)->text(QAccessible::Description),
+              QStringLiteral("Achteck, Spalte 2, Zeile 1"));
+    EXPECT_EQ(zelleVon(1, 1)->text(QAccessible::Description),
+              QStringLiteral("Quadrat, Spalte 1, Zeile 1"));
+    // Revealed cells stay available to a screen reader.
+    EXPECT_FALSE(zelleVon(7, 7)->state().disabled);
+    EXPECT_FALSE(zelleVon(2, 2)->state().disabled);
+}
+
+// One move, made once by the pointer and once by the cell's action on a twin game.
+struct Zugfall {
+    const char* name;
+    std::vector<std::pair<Zelle, MouseButton>> vorher; // moves made before, by the pointer
+    Zelle zelle;
+    MouseButton knopf;
+};
+
+void PrintTo(const Zugfall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class AktionWieZeiger : public testing::TestWithParam<Zugfall> {};
+
+TEST_P(AktionWieZeiger, GleicherStandWieNachDemKlick) {
+    const Zugfall& f = GetParam();
+    const auto spiele = [&](bool mitAktion) {
+        bereite(Minen);
+        Form1->sb3->click(); // scrolled, so the table place is not the board cell
+        Form1->sb4->click();
+        for (const auto& [z, k] : f.vorher) {
+            klick(k, mitte(z.first, z.second));
+        }
+        const Stand davor = stand();
+        if (mitAktion) {
+            tue(zelleVon(f.zelle.first, f.zelle.second),
+                f.knopf == MouseButton::Left ? Druecken : Markieren);
+        } else {
+            klick(f.knopf, mitte(f.zelle.first, f.zelle.second));
+        }
+        return std::pair{davor, stand()};
+    };
+    const auto [davorZeiger, zeiger] = spiele(false);
+    const auto [davorAktion, aktion] = spiele(true);
+    EXPECT_TRUE(davorZeiger == davorAktion);
+    EXPECT_TRUE(aktion == zeiger);
+    EXPECT_FALSE(aktion == davorAktion) << "the move changed nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zuege, AktionWieZeiger,
+    testing::Values(
+        Zugfall{"AufdeckenMitKaskade", {}, {7, 7}, MouseButton::Left},
+        Zugfall{"AufdeckenEinerZahl", {}, {2, 1}, MouseButton::Left},
+        Zugfall{"AufdeckenEinerMine", {}, {2, 2}, MouseButton::Left},
+        Zugfall{"Markieren", {}, {3, 1}, MouseButton::Right},
+        Zugfall{"MarkierungEntfernen", {{{3, 1}, MouseButton::Right}}, {3, 1}, MouseButton::Right},
+        Zugfall{"GewinnMitDerLetztenFlagge",
+                {{{7, 7}, MouseButton::Left},
+                 {{1, 1}, MouseButton::Right},
+                 {{3, 1}, MouseButton::Right}},
+                {2, 2},
+                MouseButton::Right}),
+    [](const testing::TestParamInfo<Zugfall>& info) { return std::string(info.param.name); });
+
+TEST(Zugang, BeendetesSpielUndUnbekannteAktionAendernNichts) {
+    bereite(Minen);
+    const Stand anfang = stand();
+    tue(zelleVon(9, 9), QStringLiteral("Unbekannt"));
+    EXPECT_TRUE(stand() == anfang);
+
+    tue(zelleVon(2, 2), Druecken);
+    ASSERT_FALSE(SpielLaeuft);
+    const Stand verloren = stand();
+    tue(zelleVon(7, 7), Druecken);
+    tue(zelleVon(3, 1), Markieren);
+    EXPECT_TRUE(stand() == verloren);
+}
+
+TEST(Zugang, WaehrendEinDialogOffenIstNimmtDasSpielNichtsAn) {
+    bereite(Minen);
+    const Stand anfang = stand();
+    QAccessibleInterface* zelle = zelleVon(7, 7);
+    Stand imDialog;
+    EXPECT_TRUE(testhilfe::mitDialog(
+        Form2, [] { Form1->sbNeuesSpiel->click(); },
+        [&] {
+            zelle->actionInterface()->doAction(Druecken);
+            zelle->actionInterface()->doAction(Markieren);
+            imDialog = stand();
+            Form2->SpeedButton2->click();
+        }));
+    EXPECT_TRUE(imDialog == anfang);
+    // Once the dialog is gone the same action plays.
+    tue(zelle, Druecken);
+    EXPECT_TRUE(Spielfeld(7, 7).Aufgedeckt);
+}
+
+TEST_F(Lauscher, NurGeaenderteZellenMeldenIhrenNamen) {
+    bereite(Minen);
+    QAccessibleInterface* b = brett();
+    std::map<QAccessibleInterface*, QString> vorher;
+    for (int k = 0; k < b->childCount(); ++k) {
+        vorher[b->child(k)] = b->child(k)->text(QAccessible::Name);
+    }
+    ereignisse.clear();
+    klick(MouseButton::Left, mitte(7, 7));
+    klick(MouseButton::Right, mitte(3, 1));
+
+    std::set<QAccessibleInterface*> geaendert;
+    for (const auto& [zelle, name] : vorher) {
+        if (zelle->text(QAccessible::Name) != name) {
+            geaendert.insert(zelle);
+        }
+    }
+    EXPECT_GT(geaendert.size(), 2u);
+    EXPECT_EQ(quellen(QAccessible::NameChanged), geaendert);
+    std::size_t namensereignisse = 0;
+    for (const Ereignis& e : ereignisse) {
+        EXPECT_NE(e.art, QAccessible::ObjectReorder);
+        namensereignisse += e.art == QAccessible::NameChanged && geaendert.count(e.quelle);
+    }
+    EXPECT_EQ(namensereignisse, geaendert.size()) << "each change is told once";
+
+    // A repaint that changes nothing tells nothing.
+    ereignisse.clear();
+    Form1->zeichneFeld();
+    EXPECT_TRUE(quellen(QAccessible::NameChanged).empty());
+    EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).empty());
+}
+
+TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
+    bereite(Minen);
+    klick(MouseButton::Right, mitte(1, 1));
+    QAccessibleTableInterface* t = tabelle();
+    QAccessibleInterface* ecke = t->cellAt(0, 0);
+    QAccessibleInterface* daneben = t->cellAt(0, 1);
+    const QRect ort = ecke->rect();
+    EXPECT_EQ(daneben->text(QAccessible::Name), QStringLiteral("verdeckt"));
+    EXPECT_EQ(ecke->text(QAccessible::Name), QStringLiteral("markiert"));
+    EXPECT_EQ(ecke->text(QAccessible::Description), QStringLiteral("Quadrat, Spalte 1, Zeile 1"));
+    ereignisse.clear();
+
+    // Scrolled the way a screen reader user would: the arrow's own press action.
+    QAccessibleInterface* links = QAccessible::queryAccessibleInterface(Form1->sb2);
+    links->actionInterface()->doAction(Druecken);
+    for (int k = 0; k < 200 && VersatzX != 1; ++k) {
+        QTest::qWait(10);
+    }
+    ASSERT_EQ(VersatzX, 1);
+
+    EXPECT_EQ(t->cellAt(0, 0), ecke);
+    EXPECT_EQ(ecke->rect(), ort);
+    EXPECT_EQ(ecke->text(QAccessible::Description), QStringLiteral("Achteck, Spalte 10, Zeile 1"));
+    EXPECT_EQ(ecke->text(QAccessible::Name), QStringLiteral("verdeckt"));
+    EXPECT_EQ(daneben->text(QAccessible::Name), QStringLiteral("markiert"));
+    EXPECT_TRUE(quellen(QAccessible::NameChanged).count(ecke));
+    EXPECT_TRUE(quellen(QAccessible::NameChanged).count(daneben));
+    EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).count(ecke));
+}
+
+TEST_F(Lauscher, ZellenGehenMitDemBrettUndMitSeinerGroesse) {
+    testhilfe::neuesSpielMit(0, 0);
+    const QAccessible::Id klein = QAccessible::uniqueId(tabelle()->cellAt(9, 9));
+    ASSERT_NE(QAccessible::accessibleInterface(klein), nullptr);
+    testhilfe::neuesSpielMit(1, 0);
+    EXPECT_EQ(QAccessible::accessibleInterface(klein), nullptr);
+    EXPECT_EQ(brett()->childCount(), 18 * 18);
+    QAccessibleInterface* gross = tabelle()->cellAt(17, 17);
+    ASSERT_NE(gross, nullptr);
+    EXPECT_TRUE(gross->isValid());
+
+    // The board's interface going takes its cells along; the next question builds anew.
+    const QAccessible::Id zelle = QAccessible::uniqueId(gross);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(brett()));
+    EXPECT_EQ(QAccessible::accessibleInterface(zelle), nullptr);
+    ASSERT_NE(tabelle(), nullptr);
+    EXPECT_EQ(tabelle()->rowCount(), 18);
+    EXPECT_EQ(tabelle()->cellAt(17, 17)->text(QAccessible::Name), QStringLiteral("verdeckt"));
+}
+
+// The status strip against an independent count of the board.
+void pruefeStatusleiste() {
+    int flaggen = 0;
+    int geraeumt = 0;
+    for (int i = 1; i <= Breite; ++i) {
+        for (int j = 1; j <= Hoehe; ++j) {
+            flaggen += Spielfeld(i, j).Markiert ? 1 : 0;
+            geraeumt += (Spielfeld(i, j).Aufgedeckt || Spielfeld(i, j).Markiert) ? 1 : 0;
+        }
+    }
+    const int prozent = geraeumt * 100 / (Breite * Hoehe);
+    ASSERT_EQ(Form1->laBomben->caption(), QStringLiteral("Minen: %1").arg(AnzahlMinen - flaggen));
+    ASSERT_EQ(Form1->PBar1->position(), AnzahlMinen - flaggen);
+    ASSERT_EQ(Form1->PBar2->position(), prozent);
+    ASSERT_EQ(Form1->laGebiet->caption(), QString::fromUtf8("Ges\u00e4ubert: %1%").arg(prozent));
+}
+
+// The board cell a table cell shows, read from its description as a screen reader hears it.
+Zelle ortAusBeschreibung(QAccessibleInterface* zelle) {
+    static const QRegularExpression muster(QStringLiteral("Spalte (\\d+), Zeile (\\d+)$"));
+    const auto treffer = muster.match(zelle->text(QAccessible::Description));
+    EXPECT_TRUE(treffer.hasMatch()) << zelle->text(QAccessible::Description).toStdString();
+    return {treffer.captured(1).toInt(), treffer.captured(2).toInt()};
+}
+
+class GanzesSpielMitAktionen : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(GanzesSpielMitAktionen, BisZumSiegUndZumVerlust) {
+    const auto [groesse, dichte] = GetParam();
+    const ZugangAn an;
+    ASSERT_TRUE(QAccessible::isActive());
+    std::mt19937 zufall(static_cast<unsigned>(groesse * 10 + dichte));
+    ui::SpeedButton* pfeile[] = {Form1->sb1, Form1->sb2, Form1->sb3, Form1->sb4};
+
+    testhilfe::neuesSpielMit(groesse, dichte);
+    QAccessibleInterface* b = brett();
+    // Round the table place by place, as a screen reader walks it, until nothing is hidden.
+    for (int runde = 0; runde < 100 && SpielLaeuft; ++runde) {
+        for (int k = 0; k < b->childCount() && SpielLaeuft; ++k) {
+            QAccessibleInterface* zelle = b->child(k);
+            if (zelle->text(QAccessible::Name) != QStringLiteral("verdeckt")) {
+                continue;
+            }
+            const auto [c, r] = ortAusBeschreibung(zelle);
+            tue(zelle, Spielfeld(c, r).Mine ? Markieren : Druecken);
+            ASSERT_NE(zelle->text(QAccessible::Name), QStringLiteral("verdeckt")) << c << "," << r;
+            ASSERT_NO_FATAL_FAILURE(pruefeStatusleiste());
+            pfeile[zufall() % 4]->click();
+        }
+    }
+    EXPECT_FALSE(SpielLaeuft);
+    EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("Gewonnen!"));
+
+    testhilfe::neuesSpielMit(groesse, dichte);
+    for (int k = 0; k < b->childCount() && SpielLaeuft; ++k) {
+        const auto [c, r] = ortAusBeschreibung(b->child(k));
+        if (Spielfeld(c, r).Mine) {
+            tue(b->child(k), Druecken);
+            EXPECT_EQ(b->child(k)->text(QAccessible::Name), QStringLiteral("explodierte Mine"));
+        }
+    }
+    EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("Verloren!"));
+    EXPECT_EQ(Form1->laBomben->caption(), QStringLiteral("Minen: %1").arg(AnzahlMinen));
+}
+
+INSTANTIATE_TEST_SUITE_P(DreiBretter, GanzesSpielMitAktionen,
+                         testing::Values(std::tuple{0, 0}, std::tuple{1, 1}, std::tuple{2, 2}));
+
+// A bare interface, registered only to see which id the cache hands out next.
+class Sonde : public QAccessibleInterface {
+  public:
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::NoRole; }
+    QAccessible::State state() const override { return {}; }
+};
+
+TEST(Zugang, OhneHilfsmittelEntstehtNichts) {
+    ASSERT_FALSE(QAccessible::isActive());
+    const auto spiele = [] {
+        testhilfe::neuesSpielMit(1, 0);
+        Form1->sb2->click();
+        klick(MouseButton::Right, mitte(1, 1));
+        klick(MouseButton::Left, mitte(5, 6));
+        testhilfe::neuesSpielMit(0, 0);
+        Form1->sb1->click();
+        klick(MouseButton::Left, mitte(3, 3));
+    };
+    spiele(); // whatever Qt itself keeps for the windows is made here
+    const QAccessible::Id erste = QAccessible::registerAccessibleInterface(new Sonde);
+    spiele();
+    const QAccessible::Id zweite = QAccessible::registerAccessibleInterface(new Sonde);
+    EXPECT_EQ(zweite, erste + 1) << "interfaces were built while nobody listened";
+    QAccessible::deleteAccessibleInterface(erste);
+    QAccessible::deleteAccessibleInterface(zweite);
+}
+
+} // namespace
