@@ -431,6 +431,7 @@ class XAffe : public ::testing::Test {
         }
         Form2->grab(); // lays out the radio groups, which a never shown form has not done yet
         okRuhig_ = gerendert(Form2, Form2->SpeedButton1->geometry());
+        infoRuhig_ = gerendert(Form1->Panel1, InfoKnopf); // the strip lies at the window's origin
     }
 
     void TearDown() override {
@@ -473,8 +474,14 @@ class XAffe : public ::testing::Test {
         // Moved to the top left, as a player might: there the largest board fits on the screen,
         // and the window must keep that corner from now on.
         server_.verschiebe(fenster_, Ecke);
-        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_, false));
-        infoRuhig_ = letzte_.ausschnitt(InfoKnopf);
+        // Until the window shows the start-up game: mapped is not yet painted.
+        ASSERT_NO_FATAL_FAILURE(warteAuf(
+            [&](const Aufnahme& a) {
+                std::string fehler;
+                return a.breite == lage().fenster.width() && liesBrett(a, breite_, fehler) &&
+                       liesMinen(a) == anzahl_;
+            },
+            "the start-up game on the screen"));
         ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
     }
 
@@ -976,7 +983,12 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
     };
 
     for (int runde = 0; runde < runden; ++runde) {
-        const unsigned art = zufall_() % 100;
+        // The first rounds take every kind once, so that even a short run meets each.
+        constexpr unsigned anfang[] = {0, 90, 99, 80, 0, 90};
+        const unsigned zufaellig = zufall_() % 100;
+        const unsigned art = runde < static_cast<int>(std::size(anfang))
+                                 ? anfang[static_cast<std::size_t>(runde)]
+                                 : zufaellig;
         verlauf_ = verlauf_.substr(verlauf_.size() > 12 ? verlauf_.size() - 12 : 0) + " " +
                    (art < 72   ? "P"
                     : art < 85 ? "A"
