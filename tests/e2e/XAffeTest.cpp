@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -444,8 +443,8 @@ class XAffe : public ::testing::Test {
     // Starts the program, through a wrapper such as valgrind if one is named.
     void starte() {
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        // A repaint then follows the handler in the very next turn of the event loop, which the
-        // second of two pings proves done.
+        // A repaint then follows a handler at once instead of after Qt's default pause, so the
+        // window settles sooner after every batch.
         umgebung.insert(QStringLiteral("QT_QPA_UPDATE_IDLE_TIME"), QStringLiteral("0"));
         umgebung.remove(QStringLiteral("QT_QPA_PLATFORM"));
         programm_.setProcessEnvironment(umgebung);
