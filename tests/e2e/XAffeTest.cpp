@@ -912,6 +912,9 @@ class XAffe : public ::testing::Test {
             klicke(g->topLeft(), QPoint(140, 60)); // into the rules text
             ereignisse_ += 3;
         }
+        // The click must reach the server before the request, which goes another way; the
+        // program then takes both in this order. Else the click lands on the board behind.
+        zeiger_.synchron();
         QString fehler;
         ASSERT_TRUE(e2e::bitteSchliessen(d, fehler)) << fehler.toStdString();
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Info"), false));
