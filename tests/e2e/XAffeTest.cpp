@@ -1,0 +1,1036 @@
+// A monkey in the real X server: thousands of XTest events against the program binary, with its
+// window read back from the server and decoded after every batch.
+#include "XHilfe.h"
+#include "XZeiger.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pixel = std::uint32_t; // 0xRRGGBB
+
+constexpr Pixel rgb(int r, int g, int b) {
+    return (static_cast<Pixel>(r) << 16) | (static_cast<Pixel>(g) << 8) | static_cast<Pixel>(b);
+}
+
+// The board's paints: revealed and hidden grounds for squares, octagons in even and in odd
+// board columns; the exploded mine; the digits; and the colours that tell the pictures apart.
+constexpr Pixel OffenQuadrat = rgb(0, 0, 255);
+constexpr Pixel OffenGerade = rgb(80, 80, 255);
+constexpr Pixel OffenUngerade = rgb(100, 100, 255);
+constexpr Pixel ZuQuadrat = rgb(128, 128, 128);
+constexpr Pixel ZuGerade = rgb(160, 160, 160);
+constexpr Pixel ZuUngerade = rgb(180, 180, 180);
+constexpr Pixel Rot = rgb(255, 0, 0);
+constexpr Pixel Blassrot = rgb(255, 129, 129);
+constexpr Pixel Schwarz = rgb(0, 0, 0);
+constexpr Pixel Weiss = rgb(255, 255, 255);
+constexpr Pixel Ziffernfarbe = rgb(200, 200, 200);
+
+// Where the main window's parts lie, in its client coordinates.
+constexpr QPoint Brettursprung(30, 70);
+constexpr int Raster = 22;
+const QRect NeuesSpielKnopf(1, 10, 81, 22);
+const QRect InfoKnopf(272, 10, 23, 22);
+// "Minen: N" up to where "Gesäubert" begins, above the progress bar.
+const QRect MinenText(94, 0, 90, 16);
+
+// The layout of each board size: client size and the arrows' top-left corners (up, down,
+// left, right), 30 x 30 pixels each.
+struct Lage {
+    int breite;
+    QSize fenster;
+    std::array<QPoint, 4> pfeile;
+};
+const Lage Lagen[] = {
+    {10, {302, 342}, {{{136, 40}, {136, 312}, {0, 176}, {272, 176}}}},
+    {18, {478, 518}, {{{224, 40}, {224, 488}, {0, 264}, {448, 264}}}},
+    {24, {610, 650}, {{{290, 40}, {290, 620}, {0, 330}, {580, 330}}}},
+};
+// Mines for [size][density] as the dialog offers them.
+constexpr int Minen[3][3] = {{10, 15, 20}, {32, 49, 65}, {58, 86, 115}};
+
+// Up to this long for anything the program has to do, valgrind included.
+constexpr int Geduld = 180000;
+
+// A rectangle of a window as the X server holds it.
+struct Aufnahme {
+    int breite = 0;
+    int hoehe = 0;
+    std::vector<Pixel> pixel;
+    Pixel at(int x, int y) const {
+        return pixel[static_cast<std::size_t>(y) * static_cast<std::size_t>(breite) +
+                     static_cast<std::size_t>(x)];
+    }
+    bool operator==(const Aufnahme&) const = default;
+    Aufnahme ausschnitt(const QRect& r) const {
+        Aufnahme a{r.width(), r.height(), {}};
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                a.pixel.push_back(at(x, y));
+            }
+        }
+        return a;
+    }
+    QImage bild() const {
+        QImage b(breite, hoehe, QImage::Format_RGB32);
+        for (int y = 0; y < hoehe; ++y) {
+            for (int x = 0; x < breite; ++x) {
+                b.setPixel(x, y, 0xff000000u | at(x, y));
+            }
+        }
+        return b;
+    }
+};
+
+struct Frei {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Antwort = std::unique_ptr<T, Frei>;
+
+struct Trenne {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+
+// The monkey's view of the X server: windows, their pixels, and pings through the program's
+// event loop.
+class Server {
+  public:
+    Server() : c_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(c_.get())) {
+            return;
+        }
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data;
+        wurzel_ = s->root;
+        bildschirm_ = QSize(s->width_in_pixels, s->height_in_pixels);
+        protokolle_ = atom("WM_PROTOCOLS");
+        ping_ = atom("_NET_WM_PING");
+        pid_ = atom("_NET_WM_PID");
+        name_ = atom("_NET_WM_NAME");
+        // Qt answers a ping by sending it on to the root window, to whoever selects structure
+        // notifications there.
+        const std::uint32_t maske = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_.get(), wurzel_, XCB_CW_EVENT_MASK, &maske);
+        xcb_flush(c_.get());
+    }
+
+    bool bereit() const { return !xcb_connection_has_error(c_.get()) && ping_ != XCB_ATOM_NONE; }
+    QSize bildschirm() const { return bildschirm_; }
+
+    // The viewable top-level windows of a process.
+    std::vector<xcb_window_t> fensterVon(qint64 prozess) {
+        std::vector<xcb_window_t> gefunden;
+        const Antwort<xcb_query_tree_reply_t> baum(
+            xcb_query_tree_reply(c_.get(), xcb_query_tree(c_.get(), wurzel_), nullptr));
+        if (!baum) {
+            return gefunden;
+        }
+        const xcb_window_t* kinder = xcb_query_tree_children(baum.get());
+        for (int k = 0; k < xcb_query_tree_children_length(baum.get()); ++k) {
+            const Antwort<xcb_get_window_attributes_reply_t> attr(xcb_get_window_attributes_reply(
+                c_.get(), xcb_get_window_attributes(c_.get(), kinder[k]), nullptr));
+            if (!attr || attr->map_state != XCB_MAP_STATE_VIEWABLE) {
+                continue;
+            }
+            const Antwort<xcb_get_property_reply_t> p(xcb_get_property_reply(
+                c_.get(), xcb_get_property(c_.get(), 0, kinder[k], pid_, XCB_ATOM_CARDINAL, 0, 1),
+                nullptr));
+            if (p && xcb_get_property_value_length(p.get()) == 4 &&
+                *static_cast<const std::uint32_t*>(xcb_get_property_value(p.get())) == prozess) {
+                gefunden.push_back(kinder[k]);
+            }
+        }
+        return gefunden;
+    }
+
+    QString name(xcb_window_t fenster) {
+        const Antwort<xcb_get_property_reply_t> p(xcb_get_property_reply(
+            c_.get(),
+            xcb_get_property(c_.get(), 0, fenster, name_, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr));
+        if (!p) {
+            return {};
+        }
+        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(p.get())),
+                                 xcb_get_property_value_length(p.get()));
+    }
+
+    // Place and size; without a window manager the parent is the root window.
+    std::optional<QRect> geometrie(xcb_window_t fenster) {
+        const Antwort<xcb_get_geometry_reply_t> g(
+            xcb_get_geometry_reply(c_.get(), xcb_get_geometry(c_.get(), fenster), nullptr));
+        if (!g) {
+            return std::nullopt;
+        }
+        return QRect(g->x, g->y, g->width, g->height);
+    }
+
+    void verschiebe(xcb_window_t fenster, QPoint ort) {
+        const std::uint32_t werte[] = {static_cast<std::uint32_t>(ort.x()),
+                                       static_cast<std::uint32_t>(ort.y())};
+        xcb_configure_window(c_.get(), fenster, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, werte);
+        xcb_flush(c_.get());
+    }
+
+    // The whole window's pixels; fails unless it is viewable and wholly on the screen.
+    std::optional<Aufnahme> aufnahme(xcb_window_t fenster, std::string& fehler) {
+        const std::optional<QRect> g = geometrie(fenster);
+        if (!g) {
+            fehler = "the window is gone";
+            return std::nullopt;
+        }
+        xcb_generic_error_t* f = nullptr;
+        const Antwort<xcb_get_image_reply_t> bild(
+            xcb_get_image_reply(c_.get(),
+                                xcb_get_image(c_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, fenster, 0, 0,
+                                              static_cast<std::uint16_t>(g->width()),
+                                              static_cast<std::uint16_t>(g->height()), ~0u),
+                                &f));
+        const Antwort<xcb_generic_error_t> fehlerAntwort(f);
+        if (!bild) {
+            fehler = "GetImage failed with X error " + std::to_string(f ? f->error_code : 0);
+            return std::nullopt;
+        }
+        const std::size_t n = static_cast<std::size_t>(g->width()) * g->height();
+        if (bild->depth != 24 ||
+            static_cast<std::size_t>(xcb_get_image_data_length(bild.get())) != n * 4) {
+            fehler = "unexpected image format, depth " + std::to_string(bild->depth);
+            return std::nullopt;
+        }
+        Aufnahme a{g->width(), g->height(), std::vector<Pixel>(n)};
+        std::memcpy(a.pixel.data(), xcb_get_image_data(bild.get()), n * 4);
+        for (Pixel& p : a.pixel) {
+            p &= 0xffffffu; // the padding byte is undefined
+        }
+        return a;
+    }
+
+    // Sends a _NET_WM_PING to the window and waits for the answer. The program answers from its
+    // event loop, so everything it received before has been taken from its queue.
+    bool pinge(xcb_window_t fenster) {
+        const std::uint32_t nummer = ++pings_;
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = fenster;
+        m.type = protokolle_;
+        m.data.data32[0] = ping_;
+        m.data.data32[1] = XCB_CURRENT_TIME;
+        m.data.data32[2] = fenster;
+        m.data.data32[3] = nummer; // unused by the protocol, comes back unchanged
+        xcb_send_event(c_.get(), 0, fenster, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c_.get());
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        while (std::chrono::steady_clock::now() < ende) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
+                const Antwort<xcb_generic_event_t> ereignis(e);
+                if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto* antwort = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                    if (antwort->type == protokolle_ && antwort->data.data32[0] == ping_ &&
+                        antwort->data.data32[3] == nummer) {
+                        return true;
+                    }
+                }
+            }
+            if (xcb_connection_has_error(c_.get())) {
+                return false;
+            }
+            pollfd pfd{xcb_get_file_descriptor(c_.get()), POLLIN, 0};
+            poll(&pfd, 1, 100);
+        }
+        return false;
+    }
+
+  private:
+    xcb_atom_t atom(const char* n) {
+        const Antwort<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+            c_.get(), xcb_intern_atom(c_.get(), 0, static_cast<std::uint16_t>(std::strlen(n)), n),
+            nullptr));
+        return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+
+    std::unique_ptr<xcb_connection_t, Trenne> c_;
+    xcb_window_t wurzel_ = 0;
+    QSize bildschirm_;
+    xcb_atom_t protokolle_ = XCB_ATOM_NONE;
+    xcb_atom_t ping_ = XCB_ATOM_NONE;
+    xcb_atom_t pid_ = XCB_ATOM_NONE;
+    xcb_atom_t name_ = XCB_ATOM_NONE;
+    std::uint32_t pings_ = 0;
+};
+
+enum class Inhalt { Keiner, Flagge, FalscheFlagge, Mine };
+
+// One cell as the window shows it.
+struct Zellbild {
+    bool achteck = false;
+    bool offen = false;
+    bool explodiert = false;
+    bool ziffer = false;
+    Inhalt inhalt = Inhalt::Keiner;
+    // The pixels within 7 of the centre both ways: no other cell paints there, so they move
+    // with the cell when the board scrolls.
+    std::vector<Pixel> abdruck;
+    bool operator==(const Zellbild&) const = default;
+    bool geflaggt() const { return inhalt == Inhalt::Flagge || inhalt == Inhalt::FalscheFlagge; }
+};
+
+// The board's cells by screen column and row, 1 .. n each way.
+struct Brettbild {
+    int n = 0;
+    std::vector<Zellbild> zellen;
+    Zellbild& at(int s, int t) { return zellen[static_cast<std::size_t>((t - 1) * n + (s - 1))]; }
+    const Zellbild& at(int s, int t) const {
+        return zellen[static_cast<std::size_t>((t - 1) * n + (s - 1))];
+    }
+    // Screen column and row brought into 1 .. n: the board wraps round.
+    const Zellbild& umgebrochen(int s, int t) const {
+        return at((s - 1 + 2 * n) % n + 1, (t - 1 + 2 * n) % n + 1);
+    }
+};
+
+// Reads every cell from the window's pixels. The pictures are told apart by one pixel each:
+// at (x - 1, y - 3) the flag's pennant is red, the crossed-out flag's pale red and the mine
+// black, with the mine's white highlight at (x - 3, y - 3); at (x - 7, y - 7) no picture or
+// digit ever paints, so it shows the ground.
+std::optional<Brettbild> liesBrett(const Aufnahme& a, int n, std::string& fehler) {
+    Brettbild b{n, {}};
+    for (int t = 1; t <= n; ++t) {
+        for (int s = 1; s <= n; ++s) {
+            const int x = Brettursprung.x() + s * Raster;
+            const int y = Brettursprung.y() + t * Raster;
+            const auto falsch = [&](const char* was, Pixel p) {
+                char text[160];
+                std::snprintf(text, sizeof text, "screen cell (%d, %d): %s, pixel #%06x", s, t, was,
+                              p);
+                fehler = text;
+                return std::nullopt;
+            };
+            Zellbild z;
+            const Pixel grund = a.at(x - 7, y - 7);
+            switch (grund) {
+            case OffenQuadrat:
+                z.offen = true;
+                break;
+            case OffenGerade:
+            case OffenUngerade:
+                z.offen = true;
+                z.achteck = true;
+                break;
+            case ZuQuadrat:
+                break;
+            case ZuGerade:
+            case ZuUngerade:
+                z.achteck = true;
+                break;
+            case Rot:
+                z.offen = true;
+                z.explodiert = true;
+                break;
+            default:
+                return falsch("no cell colour", grund);
+            }
+            for (int py = y - 7; py <= y + 7; ++py) {
+                for (int px = x - 7; px <= x + 7; ++px) {
+                    z.abdruck.push_back(a.at(px, py));
+                }
+            }
+            const Pixel bild = a.at(x - 1, y - 3);
+            if (z.offen && !z.explodiert) {
+                // The digit is written on the ground, unblended: only these two colours.
+                for (int py = y - 7; py <= y + 7; ++py) {
+                    for (int px = x - 3; px <= x + 7; ++px) {
+                        const Pixel p = a.at(px, py);
+                        if (p == Ziffernfarbe) {
+                            z.ziffer = true;
+                        } else if (p != grund) {
+                            return falsch("revealed cell with a stray colour", p);
+                        }
+                    }
+                }
+            } else if (bild == Schwarz) {
+                if (a.at(x - 3, y - 3) != Weiss) {
+                    return falsch("black without the mine's highlight", a.at(x - 3, y - 3));
+                }
+                z.inhalt = Inhalt::Mine;
+            } else if (z.explodiert) {
+                return falsch("exploded cell without the mine", bild);
+            } else if (bild == Rot) {
+                z.inhalt = Inhalt::Flagge;
+            } else if (bild == Blassrot) {
+                z.inhalt = Inhalt::FalscheFlagge;
+            } else if (bild == grund) {
+                for (const Pixel p : z.abdruck) {
+                    if (p != grund) {
+                        return falsch("hidden cell with a stray colour", p);
+                    }
+                }
+            } else {
+                return falsch("hidden cell with an unknown picture", bild);
+            }
+            b.zellen.push_back(std::move(z));
+        }
+    }
+    return b;
+}
+
+// Neighbour offsets: a square's four orthogonal ones first, an octagon's four diagonal ones after.
+constexpr int Nachbarn[8][2] = {{-1, 0},  {0, -1}, {1, 0}, {0, 1},
+                                {-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+
+int zahlAusUmgebung(const char* name, int vorgabe) {
+    const QByteArray wert = qgetenv(name);
+    bool ok = false;
+    const int n = wert.toInt(&ok);
+    return ok ? n : vorgabe;
+}
+
+class XAffe : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.bereit()) << "no X server, or no _NET_WM_PING atom";
+        ASSERT_TRUE(zeiger_.bereit()) << "the X server offers no XTest extension";
+        ASSERT_GE(server_.bildschirm().width(), 1024);
+        ASSERT_GE(server_.bildschirm().height(), 700);
+
+        // The test's own copy of the windows, never shown: it renders the labels and gives the
+        // dialog's layout exactly as the program has them.
+        if (!Form1) {
+            ui::createForm(Form1);
+            ui::createForm(Form2);
+        }
+        Form2->grab(); // lays out the radio groups, which a never shown form has not done yet
+        okRuhig_ = gerendert(Form2, Form2->SpeedButton1->geometry());
+        infoRuhig_ = gerendert(Form1->Panel1, InfoKnopf); // the strip lies at the window's origin
+    }
+
+    void TearDown() override {
+        if (programm_.state() != QProcess::NotRunning) {
+            programm_.kill();
+            programm_.waitForFinished(Geduld);
+        }
+    }
+
+    // Starts the program, through a wrapper such as valgrind if one is named.
+    void starte() {
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        // A repaint then follows a handler at once instead of after Qt's default pause, so the
+        // window settles sooner after every batch.
+        umgebung.insert(QStringLiteral("QT_QPA_UPDATE_IDLE_TIME"), QStringLiteral("0"));
+        umgebung.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        programm_.setProcessEnvironment(umgebung);
+        zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
+        zeiger_.synchron();
+        programm_.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString vorsatz = qEnvironmentVariable("OKTAQUAD_AFFE_VORSATZ");
+        if (vorsatz.isEmpty()) {
+            programm_.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
+        } else {
+            programm_.start(vorsatz, {QStringLiteral(OKTAQUAD_PROGRAMM)});
+        }
+        ASSERT_TRUE(programm_.waitForStarted(Geduld)) << programm_.errorString().toStdString();
+
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        while (fenster_ == 0 && std::chrono::steady_clock::now() < ende) {
+            ASSERT_FALSE(programm_.waitForFinished(50)) << "the program ended at start-up";
+            for (const xcb_window_t w : server_.fensterVon(programm_.processId())) {
+                if (server_.name(w) == QStringLiteral("Oktaquad")) {
+                    fenster_ = w;
+                }
+            }
+        }
+        ASSERT_NE(fenster_, 0u) << "the program showed no window";
+
+        // Moved to the top left, as a player might: there the largest board fits on the screen,
+        // and the window must keep that corner from now on.
+        server_.verschiebe(fenster_, Ecke);
+        // Until the window shows the start-up game: mapped is not yet painted.
+        ASSERT_NO_FATAL_FAILURE(warteAuf(
+            [&](const Aufnahme& a) {
+                std::string fehler;
+                return a.breite == lage().fenster.width() && liesBrett(a, breite_, fehler) &&
+                       liesMinen(a) == anzahl_;
+            },
+            "the start-up game on the screen"));
+        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+    }
+
+    // Waits until bedingung holds for a fresh picture of the window, pinging the program in
+    // between so that waiting costs no fixed time.
+    void warteAuf(const std::function<bool(const Aufnahme&)>& bedingung, const char* was) {
+        zeiger_.synchron();
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        while (std::chrono::steady_clock::now() < ende) {
+            ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
+            std::string fehler;
+            const std::optional<Aufnahme> jetzt = server_.aufnahme(fenster_, fehler);
+            ASSERT_TRUE(jetzt) << fehler;
+            if (bedingung(*jetzt)) {
+                return;
+            }
+        }
+        FAIL() << "waited in vain for " << was;
+    }
+
+    void warteAufDialog(const QString& titel, bool gezeigt) {
+        zeiger_.synchron();
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        while ((dialog(titel) != 0) != gezeigt && std::chrono::steady_clock::now() < ende) {
+            ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
+        }
+        ASSERT_EQ(dialog(titel) != 0, gezeigt) << titel.toStdString();
+    }
+
+    // Pings alone do not show that the program has handled the input sent before them: it can
+    // answer a ping while that input is still on its way. Input is handled in order, though:
+    // once a flat button that showed no frame shows one because the pointer was moved onto it,
+    // everything sent before that move has been handled. (A button can keep a stale frame, so
+    // first the pointer goes where it shows none.)
+    void schranke() {
+        const auto ruhig = [&](const Aufnahme& a) { return a.ausschnitt(InfoKnopf) == infoRuhig_; };
+        zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
+        ASSERT_NO_FATAL_FAILURE(warteAuf(ruhig, "the info button without its frame"));
+        zeiger_.bewege(global(InfoKnopf.center()).x(), global(InfoKnopf.center()).y());
+        ASSERT_NO_FATAL_FAILURE(warteAuf([&](const Aufnahme& a) { return !ruhig(a); },
+                                         "the info button's frame under the pointer"));
+        zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
+        ASSERT_NO_FATAL_FAILURE(warteAuf(ruhig, "the info button without its frame"));
+    }
+
+    // The same in a dialog, with its OK button as rendered here without a frame. A dialog shown
+    // again can show the frame of the button it was closed with although the pointer is
+    // elsewhere; the pointer crossing the button clears it, if the program sees it on the
+    // button at all (it merges pointer moves that queue up).
+    void dialogSchranke(xcb_window_t d, QPoint ecke) {
+        const QRect ok = Form2->SpeedButton1->geometry();
+        const auto ruhig = [&] {
+            std::string fehler;
+            const std::optional<Aufnahme> a = server_.aufnahme(d, fehler);
+            EXPECT_TRUE(a) << fehler;
+            return a && a->ausschnitt(ok) == okRuhig_;
+        };
+        const auto warte = [&](bool gerahmt, const char* was) {
+            zeiger_.synchron();
+            const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+            while (ruhig() == gerahmt) {
+                ASSERT_LT(std::chrono::steady_clock::now(), ende) << "waited in vain for " << was;
+                ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
+            }
+        };
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        do {
+            ASSERT_LT(std::chrono::steady_clock::now(), ende) << "the OK button keeps its frame";
+            zeiger_.bewege(ecke.x() + ok.center().x(), ecke.y() + ok.center().y());
+            zeiger_.synchron();
+            ASSERT_TRUE(server_.pinge(fenster_));
+            ASSERT_TRUE(server_.pinge(fenster_));
+            // Between the groups and the buttons, on no control.
+            zeiger_.bewege(ecke.x() + 112, ecke.y() + 89);
+            zeiger_.synchron();
+            ASSERT_TRUE(server_.pinge(fenster_));
+            ASSERT_TRUE(server_.pinge(fenster_));
+        } while (!ruhig());
+        zeiger_.bewege(ecke.x() + ok.center().x(), ecke.y() + ok.center().y());
+        ASSERT_NO_FATAL_FAILURE(warte(true, "the OK button's frame under the pointer"));
+    }
+
+    // Waits until the program has handled all input and its window no longer changes. The
+    // barrier needs the main window to take input, so not while a dialog is shown.
+    void beruhige(Aufnahme& ergebnis, bool mitSchranke = true) {
+        if (mitSchranke) {
+            ASSERT_NO_FATAL_FAILURE(schranke());
+        }
+        zeiger_.synchron();
+        std::optional<Aufnahme> vorher;
+        for (int runde = 0; runde < 100; ++runde) {
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
+            }
+            std::string fehler;
+            std::optional<Aufnahme> jetzt = server_.aufnahme(fenster_, fehler);
+            ASSERT_TRUE(jetzt) << fehler;
+            if (vorher && *vorher == *jetzt) {
+                ergebnis = std::move(*jetzt);
+                return;
+            }
+            vorher = std::move(jetzt);
+        }
+        FAIL() << "the window kept changing";
+    }
+
+    const Lage& lage() const {
+        for (const Lage& l : Lagen) {
+            if (l.breite == breite_) {
+                return l;
+            }
+        }
+        return Lagen[0];
+    }
+
+    QPoint global(QPoint imFenster) const { return imFenster + Ecke; }
+
+    // A click of the left button at a point of a window whose top-left corner is at `ecke`.
+    void klicke(QPoint ecke, QPoint ort) {
+        zeiger_.bewege(ecke.x() + ort.x(), ecke.y() + ort.y());
+        zeiger_.druecke(1);
+        zeiger_.loese(1);
+    }
+
+    // A widget of the test's own windows rendered as the program's windows show it.
+    static Aufnahme gerendert(QWidget* w, const QRect& bereich) {
+        QImage bild(bereich.size(), QImage::Format_RGB32);
+        bild.fill(Qt::black);
+        w->render(&bild, QPoint(), QRegion(bereich));
+        Aufnahme a{bild.width(), bild.height(), {}};
+        for (int y = 0; y < bild.height(); ++y) {
+            for (int x = 0; x < bild.width(); ++x) {
+                a.pixel.push_back(bild.pixel(x, y) & 0xffffffu);
+            }
+        }
+        return a;
+    }
+
+    // "Minen: N" read back by comparing with the same label rendered here, for every N the
+    // game can show.
+    std::optional<int> liesMinen(const Aufnahme& a) {
+        const Aufnahme gezeigt = a.ausschnitt(MinenText);
+        for (int n = 0; n <= anzahl_; ++n) {
+            auto [it, neu] = minenTexte_.try_emplace(n);
+            if (neu) {
+                Form1->laBomben->setCaption(QStringLiteral("Minen: %1").arg(n));
+                it->second = gerendert(Form1->Panel1, MinenText);
+            }
+            if (it->second == gezeigt) {
+                return n;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Everything that must hold whatever happened: alive, sized and placed as the layout says,
+    // every cell readable, the mine count equal to the flags, the cascade complete.
+    void pruefe(const Aufnahme& a, Brettbild& brett) {
+        ASSERT_FALSE(programm_.waitForFinished(0)) << "the program ended";
+        const std::optional<QRect> g = server_.geometrie(fenster_);
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->size(), lage().fenster) << "board " << breite_;
+        ASSERT_EQ(g->topLeft(), Ecke) << "the window moved";
+
+        std::string fehler;
+        std::optional<Brettbild> b = liesBrett(a, breite_, fehler);
+        ASSERT_TRUE(b) << fehler;
+        brett = std::move(*b);
+
+        int explodiert = 0;
+        int minen = 0;
+        int flaggen = 0;
+        int falsch = 0;
+        for (const Zellbild& z : brett.zellen) {
+            explodiert += z.explodiert ? 1 : 0;
+            minen += z.inhalt == Inhalt::Mine ? 1 : 0;
+            flaggen += z.inhalt == Inhalt::Flagge ? 1 : 0;
+            falsch += z.inhalt == Inhalt::FalscheFlagge ? 1 : 0;
+        }
+        ASSERT_LE(explodiert, 1);
+        if (explodiert == 0) {
+            ASSERT_EQ(minen + falsch, 0) << "end-of-game pictures while no mine exploded";
+        } else {
+            // After a loss every mine shows, as a mine or under its flag.
+            ASSERT_EQ(minen + flaggen, anzahl_);
+            ++verlorenGesehen_;
+        }
+        // A lost or won game puts its outcome on the new game button until a click clears it.
+        int fertig = 0;
+        for (const Zellbild& z : brett.zellen) {
+            fertig += (z.offen || z.geflaggt()) ? 1 : 0;
+        }
+        if ((explodiert == 1 || fertig == breite_ * breite_) && !ausgangGeloescht_) {
+            ausgangGezeigt_ = true;
+        }
+        const std::optional<int> rest = liesMinen(a);
+        ASSERT_TRUE(rest) << "the status strip shows no \"Minen: N\" with N from 0 to " << anzahl_;
+        ASSERT_EQ(*rest, anzahl_ - flaggen - falsch) << "flags on the board: " << flaggen + falsch;
+
+        // A revealed zero has every neighbour revealed or flagged, across the seams too.
+        for (int t = 1; t <= breite_; ++t) {
+            for (int s = 1; s <= breite_; ++s) {
+                const Zellbild& z = brett.at(s, t);
+                if (!z.offen || z.explodiert || z.ziffer) {
+                    continue;
+                }
+                ++nullenGeprueft_;
+                for (int k = 0; k < (z.achteck ? 8 : 4); ++k) {
+                    const Zellbild& nb = brett.umgebrochen(s + Nachbarn[k][0], t + Nachbarn[k][1]);
+                    ASSERT_TRUE(nb.offen || nb.geflaggt())
+                        << "screen cell (" << s + Nachbarn[k][0] << ", " << t + Nachbarn[k][1]
+                        << ") stays hidden beside the revealed zero (" << s << ", " << t << ")";
+                }
+            }
+        }
+    }
+
+    // A random point: mostly near a cell centre of the board or just beyond it, else anywhere in
+    // the window or anywhere on the screen. Never on the two buttons that open the dialogs,
+    // which have steps of their own.
+    QPoint ort() {
+        for (;;) {
+            QPoint p;
+            const unsigned art = zufall_() % 100;
+            if (art < 60) {
+                const int s = static_cast<int>(zufall_() % static_cast<unsigned>(breite_ + 2));
+                const int t = static_cast<int>(zufall_() % static_cast<unsigned>(breite_ + 2));
+                p = global(Brettursprung + QPoint(s * Raster + wackel(), t * Raster + wackel()));
+            } else if (art < 75) {
+                p = global(QPoint(static_cast<int>(zufall_() % lage().fenster.width()),
+                                  static_cast<int>(zufall_() % lage().fenster.height())));
+            } else {
+                p = QPoint(static_cast<int>(zufall_() % server_.bildschirm().width()),
+                           static_cast<int>(zufall_() % server_.bildschirm().height()));
+            }
+            const QPoint imFenster = p - Ecke;
+            if (!NeuesSpielKnopf.adjusted(-2, -2, 2, 2).contains(imFenster) &&
+                !InfoKnopf.adjusted(-2, -2, 2, 2).contains(imFenster)) {
+                return p;
+            }
+        }
+    }
+
+    int wackel() { return static_cast<int>(zufall_() % 23) - 11; }
+
+    // Presses, releases and single, double and triple clicks of all three buttons.
+    void zeigerRunde() {
+        const int aktionen = 5 + static_cast<int>(zufall_() % 26);
+        for (int k = 0; k < aktionen; ++k) {
+            const QPoint p = ort();
+            zeiger_.bewege(p.x(), p.y());
+            ++ereignisse_;
+            const int knopf = 1 + static_cast<int>(zufall_() % 3);
+            const bool gehalten = gedrueckt_[knopf];
+            const unsigned art = zufall_() % 100;
+            if (art < 25 && !gehalten) {
+                zeiger_.druecke(knopf);
+                gedrueckt_[knopf] = true;
+                ++ereignisse_;
+            } else if (art < 50 && gehalten) {
+                zeiger_.loese(knopf);
+                gedrueckt_[knopf] = false;
+                ++ereignisse_;
+            } else {
+                if (gehalten) {
+                    zeiger_.loese(knopf);
+                    gedrueckt_[knopf] = false;
+                    ++ereignisse_;
+                }
+                const int mal = art < 80 ? 1 : art < 92 ? 2 : 3;
+                for (int m = 0; m < mal; ++m) {
+                    zeiger_.druecke(knopf);
+                    zeiger_.loese(knopf);
+                    ereignisse_ += 2;
+                }
+                mehrfach_ += mal > 1 ? 1 : 0;
+            }
+        }
+        // Every button up again, wherever the pointer is now.
+        for (int knopf = 1; knopf <= 3; ++knopf) {
+            if (gedrueckt_[knopf]) {
+                const QPoint p = ort();
+                zeiger_.bewege(p.x(), p.y());
+                zeiger_.loese(knopf);
+                gedrueckt_[knopf] = false;
+                ereignisse_ += 2;
+            }
+        }
+    }
+
+    // One to three clicks on one arrow; the board's cells move round with it, digits and
+    // pictures included.
+    void pfeilRunde() {
+        const Brettbild vorher = brett_;
+        const int pfeil = static_cast<int>(zufall_() % 4);
+        const int mal = 1 + static_cast<int>(zufall_() % 3);
+        for (int m = 0; m < mal; ++m) {
+            klicke(Ecke, lage().pfeile[static_cast<std::size_t>(pfeil)] + QPoint(15, 15));
+            ereignisse_ += 3;
+        }
+        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+        ASSERT_NO_FATAL_FAILURE(pruefe(letzte_, brett_));
+        const Brettbild& jetzt = brett_;
+        // Up moves every row down, down moves it up, left moves every column right, right left.
+        constexpr int schiebe[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+        const auto verschoben = [&](int k) {
+            for (int t = 1; t <= breite_; ++t) {
+                for (int s = 1; s <= breite_; ++s) {
+                    if (!(jetzt.umgebrochen(s + schiebe[pfeil][0] * k, t + schiebe[pfeil][1] * k) ==
+                          vorher.at(s, t))) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        if (!verschoben(mal)) {
+            int k = 0;
+            while (k < breite_ && !verschoben(k)) {
+                ++k;
+            }
+            FAIL() << mal << " clicks on arrow " << pfeil << " moved the board by "
+                   << (k < breite_ ? std::to_string(k) : std::string("no whole")) << " steps";
+        }
+        ++pfeilRunden_;
+    }
+
+    // A dialog of the program, once it is shown. Told apart by the start of its title: what
+    // else a title may carry is checked elsewhere.
+    xcb_window_t dialog(const QString& titel) {
+        for (const xcb_window_t w : server_.fensterVon(programm_.processId())) {
+            if (w != fenster_ && server_.name(w).startsWith(titel)) {
+                return w;
+            }
+        }
+        return 0;
+    }
+
+    // The new game button, the dialog with random choices, closed by OK, by Abbrechen or by the
+    // window system's close request.
+    void neuesSpielRunde() {
+        const Aufnahme vorher = letzte_;
+        klicke(Ecke, NeuesSpielKnopf.center());
+        if (ausgangGezeigt_) {
+            // A finished game's outcome is on the button: this click only clears it.
+            ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+            ASSERT_EQ(dialog(QStringLiteral("Neues Spiel")), 0u)
+                << "the first click after the end of a game showed the dialog";
+            ASSERT_EQ(letzte_.ausschnitt(brettFlaeche()), vorher.ausschnitt(brettFlaeche()));
+            ausgangGezeigt_ = false;
+            ausgangGeloescht_ = true;
+            ++ausgaengeGeloescht_;
+            klicke(Ecke, NeuesSpielKnopf.center());
+        }
+        ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), true));
+        const xcb_window_t d = dialog(QStringLiteral("Neues Spiel"));
+        const std::optional<QRect> g = server_.geometrie(d);
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->size(), QSize(224, 127));
+
+        std::array<int, 2> wahl = auswahl_;
+        ui::RadioGroup* gruppen[] = {Form2->rgGroesse, Form2->rgBomben};
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (zufall_() % 3 != 0) {
+                wahl[k] = static_cast<int>(zufall_() % 3);
+                QRadioButton* knopf = gruppen[k]->button(wahl[k]);
+                QStyleOptionButton option;
+                option.initFrom(knopf);
+                option.text = knopf->text();
+                const QRect treffer =
+                    knopf->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, knopf);
+                klicke(g->topLeft(), knopf->mapTo(Form2, treffer.center()));
+                ereignisse_ += 3;
+            }
+        }
+
+        const unsigned ausgang = zufall_() % 4;
+        if (ausgang < 2) {
+            klicke(g->topLeft(), Form2->SpeedButton1->geometry().center());
+        } else if (ausgang == 2) {
+            klicke(g->topLeft(), Form2->SpeedButton2->geometry().center());
+        } else {
+            // The request comes on another way than the input: the choices must be in first.
+            ASSERT_NO_FATAL_FAILURE(dialogSchranke(d, g->topLeft()));
+            QString grund;
+            ASSERT_TRUE(e2e::bitteSchliessen(d, grund)) << grund.toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), false));
+        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+        // Kept when cancelled too: the dialog is created once.
+        auswahl_ = wahl;
+
+        if (ausgang < 2) {
+            breite_ = Lagen[wahl[0]].breite;
+            anzahl_ = Minen[wahl[0]][wahl[1]];
+            ++neueSpiele_;
+            ausgangGeloescht_ = false;
+            ASSERT_NO_FATAL_FAILURE(pruefe(letzte_, brett_));
+            // A fresh game, unscrolled: all hidden, squares where column and row have the same
+            // parity, octagons shaded by their column.
+            for (int t = 1; t <= breite_; ++t) {
+                for (int s = 1; s <= breite_; ++s) {
+                    const Pixel erwartet = s % 2 == t % 2 ? ZuQuadrat
+                                           : s % 2 == 1   ? ZuUngerade
+                                                          : ZuGerade;
+                    ASSERT_EQ(brett_.at(s, t).abdruck,
+                              std::vector<Pixel>(brett_.at(s, t).abdruck.size(), erwartet))
+                        << "screen cell (" << s << ", " << t << ") of the new game";
+                }
+            }
+        } else {
+            ++abgebrochen_;
+            ASSERT_EQ(letzte_.ausschnitt(brettFlaeche()), vorher.ausschnitt(brettFlaeche()))
+                << "a cancelled dialog changed the board";
+            ASSERT_EQ(letzte_.ausschnitt(MinenText), vorher.ausschnitt(MinenText));
+        }
+    }
+
+    // The info dialog opened, perhaps clicked into, and closed by the window system's request.
+    void infoRunde() {
+        const Aufnahme vorher = letzte_;
+        klicke(Ecke, InfoKnopf.center());
+        ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Info"), true));
+        const xcb_window_t d = dialog(QStringLiteral("Info"));
+        const std::optional<QRect> g = server_.geometrie(d);
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->size(), QSize(280, 178));
+        if (zufall_() % 2 == 0) {
+            klicke(g->topLeft(), QPoint(140, 60)); // into the rules text
+            ereignisse_ += 3;
+        }
+        // The click must reach the server before the request, which goes another way; the
+        // program then takes both in this order. Else the click lands on the board behind.
+        zeiger_.synchron();
+        QString fehler;
+        ASSERT_TRUE(e2e::bitteSchliessen(d, fehler)) << fehler.toStdString();
+        ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Info"), false));
+        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+        ASSERT_EQ(letzte_.ausschnitt(brettFlaeche()), vorher.ausschnitt(brettFlaeche()));
+        ASSERT_EQ(letzte_.ausschnitt(MinenText), vorher.ausschnitt(MinenText));
+        ++infos_;
+    }
+
+    QRect brettFlaeche() const {
+        const int seite = (breite_ + 1) * Raster;
+        return {Brettursprung, QSize(seite, seite)};
+    }
+
+    static constexpr QPoint Ecke{40, 40};
+    // Off every window of the program, whatever the board size.
+    static constexpr QPoint Parkplatz{1000, 740};
+
+    Server server_;
+    e2e::Zeiger zeiger_;
+    QProcess programm_;
+    xcb_window_t fenster_ = 0;
+    std::mt19937_64 zufall_;
+    std::array<bool, 4> gedrueckt_{};
+    std::array<int, 2> auswahl_{0, 0}; // the dialog's selections as it shows them
+    int breite_ = 10;
+    int anzahl_ = 10;
+    Aufnahme letzte_;
+    Aufnahme infoRuhig_; // the info button without the pointer over it
+    Aufnahme okRuhig_;   // the dialog's OK button likewise
+    bool ausgangGezeigt_ = false;
+    bool ausgangGeloescht_ = false; // since the last new game
+    Brettbild brett_;
+    std::map<int, Aufnahme> minenTexte_;
+
+    long ereignisse_ = 0;
+    int mehrfach_ = 0;
+    int neueSpiele_ = 0;
+    int abgebrochen_ = 0;
+    int ausgaengeGeloescht_ = 0;
+    int infos_ = 0;
+    int pfeilRunden_ = 0;
+    int verlorenGesehen_ = 0;
+    long nullenGeprueft_ = 0;
+    std::string verlauf_; // the last rounds' kinds, for a failure message
+};
+
+TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
+    const int runden = zahlAusUmgebung("OKTAQUAD_AFFE_RUNDEN", 250);
+    const auto saat = static_cast<std::uint64_t>(zahlAusUmgebung("OKTAQUAD_AFFE_SAAT", 20261214));
+    std::cout << "monkey seed " << saat << " (OKTAQUAD_AFFE_SAAT replays it), " << runden
+              << " rounds\n";
+    RecordProperty("saat", std::to_string(saat));
+    zufall_.seed(saat);
+
+    ASSERT_NO_FATAL_FAILURE(starte());
+    ASSERT_NO_FATAL_FAILURE(pruefe(letzte_, brett_));
+    const auto bericht = [&](int runde) {
+        const QString datei = QDir::current().absoluteFilePath(QStringLiteral("xaffe-fehler.png"));
+        letzte_.bild().save(datei);
+        std::string fenster;
+        for (const xcb_window_t w : server_.fensterVon(programm_.processId())) {
+            fenster += " \"" + server_.name(w).toStdString() + "\"";
+        }
+        return "in round " + std::to_string(runde) + " (before it:" + verlauf_ +
+               "; windows shown:" + fenster + ") of seed " + std::to_string(saat) +
+               "; last window picture: " + datei.toStdString();
+    };
+
+    for (int runde = 0; runde < runden; ++runde) {
+        // The first rounds take every kind once, so that even a short run meets each.
+        constexpr unsigned anfang[] = {0, 90, 99, 80, 0, 90};
+        const unsigned zufaellig = zufall_() % 100;
+        const unsigned art = runde < static_cast<int>(std::size(anfang))
+                                 ? anfang[static_cast<std::size_t>(runde)]
+                                 : zufaellig;
+        verlauf_ = verlauf_.substr(verlauf_.size() > 12 ? verlauf_.size() - 12 : 0) + " " +
+                   (art < 72   ? "P"
+                    : art < 85 ? "A"
+                    : art < 95 ? "N"
+                               : "I");
+        if (art < 72) {
+            zeigerRunde();
+            beruhige(letzte_);
+            if (!HasFatalFailure()) {
+                pruefe(letzte_, brett_);
+            }
+        } else if (art < 85) {
+            pfeilRunde();
+        } else if (art < 95) {
+            neuesSpielRunde();
+        } else {
+            infoRunde();
+        }
+        if (HasFatalFailure()) {
+            FAIL() << bericht(runde);
+        }
+    }
+
+    std::cout << ereignisse_ << " X events, " << mehrfach_ << " multiple clicks, " << neueSpiele_
+              << " new games, " << abgebrochen_ << " cancelled dialogs, " << ausgaengeGeloescht_
+              << " outcomes cleared, " << infos_ << " info dialogs, " << pfeilRunden_
+              << " arrow rounds, " << verlorenGesehen_ << " checks of a lost board, "
+              << nullenGeprueft_ << " revealed zeros checked\n";
+    // Otherwise the run would have checked little.
+    EXPECT_GT(neueSpiele_, 0);
+    EXPECT_GT(infos_, 0);
+    EXPECT_GT(verlorenGesehen_, 0);
+    EXPECT_GT(nullenGeprueft_, 0);
+
+    // The window system's close request ends the program.
+    QString fehler;
+    ASSERT_TRUE(e2e::bitteSchliessen(fenster_, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(programm_.waitForFinished(Geduld)) << "still running after the close request";
+    EXPECT_EQ(programm_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programm_.exitCode(), 0);
+}
+
+} // namespace

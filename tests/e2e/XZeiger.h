@@ -1,0 +1,30 @@
+// Pointer input through the X server's XTest extension: moves, presses and releases.
+#pragma once
+
+namespace e2e {
+
+// A connection of its own to the X server named by DISPLAY, sending fake pointer input as fast
+// as the server takes it. X buttons: 1 left, 2 middle, 3 right.
+class Zeiger {
+  public:
+    Zeiger();
+    ~Zeiger();
+    Zeiger(const Zeiger&) = delete;
+    Zeiger& operator=(const Zeiger&) = delete;
+
+    // False without a connection or without the XTest extension.
+    bool bereit() const;
+
+    void bewege(int x, int y);
+    void druecke(int knopf);
+    void loese(int knopf);
+    // Returns once the server has handled everything sent so far, so that the events are in
+    // the receiving clients' queues before anything that is sent after.
+    void synchron();
+
+  private:
+    void* anzeige_ = nullptr; // Display*, kept opaque: Xlib's macros clash with Qt and gtest
+    bool xtest_ = false;
+};
+
+} // namespace e2e
