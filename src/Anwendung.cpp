@@ -10,8 +10,9 @@
 #include <QStyleFactory>
 
 void richteAnwendungEin() {
+    // No display name of its own: Qt would append it to every window title. The name serves
+    // wherever a display name is asked for.
     QApplication::setApplicationName(QStringLiteral("Oktaquad"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Oktaquad"));
     // One look on every platform; its progress bars are continuous.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/oktaquad.xpm")));
