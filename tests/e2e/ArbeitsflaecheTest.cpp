@@ -239,14 +239,13 @@ TEST_P(VerborgenerDialog, KommtZurueckWennDasHauptfensterGebrauchtWird) {
                              zahl(static_cast<int>(dialog))},
                             nullptr, &fehler))
             << fehler.toStdString();
-        // A window manager may minimise the main window along with its dialog; the player
-        // then brings it back from the task bar, as xdotool does here. Not --sync: the window
-        // manager may rightly hand the activation on to the modal dialog.
-        if (!xs::sichtbar(haupt_)) {
-            ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), zahl(static_cast<int>(haupt_))},
-                                nullptr, &fehler))
-                << fehler.toStdString();
-        }
+        // A window manager may minimise the main window along with its dialog (openbox
+        // does); the player then brings it back from the task bar, as xdotool does here. Not
+        // --sync: the manager may rightly hand the activation on to the modal dialog.
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), zahl(static_cast<int>(haupt_))},
+                            nullptr, &fehler))
+            << fehler.toStdString();
+        ASSERT_TRUE(xs::fensterverwalterFertig()) << "openbox did not answer";
     } else {
         // Unmapped by another client, as a misbehaving pager or script may do.
         ASSERT_TRUE(xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"),

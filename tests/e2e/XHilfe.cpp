@@ -172,6 +172,35 @@ bool sichtbar(quint32 fenster) {
     return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool fensterverwalterFertig() {
+    const auto verbindung = verbinde();
+    xcb_connection_t* c = verbindung.get();
+    if (!c) {
+        return false;
+    }
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, s->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, 0, nullptr);
+    xcb_client_message_event_t anfrage{};
+    anfrage.response_type = XCB_CLIENT_MESSAGE;
+    anfrage.format = 32;
+    anfrage.window = probe;
+    anfrage.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, s->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&anfrage));
+    xcb_flush(c);
+    const xcb_atom_t ausmass = atom(c, "_NET_FRAME_EXTENTS");
+    const bool beantwortet = warteBis([&] {
+        const auto r = eigenschaft(c, probe, ausmass);
+        return r && r->type != XCB_ATOM_NONE;
+    });
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return beantwortet;
+}
+
 } // namespace xserver
 
 bool bitteSchliessen(quint32 fenster, QString& fehler) {

@@ -14,6 +14,15 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+inline void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << '(' << p.x() << ", " << p.y() << ')';
+}
+
+inline void PrintTo(const QMargins& m, std::ostream* os) {
+    *os << "left " << m.left() << ", top " << m.top() << ", right " << m.right() << ", bottom "
+        << m.bottom();
+}
+
 namespace e2e {
 
 // Upper bound for waiting on anything the X server or the program has to deliver.
@@ -48,6 +57,9 @@ QString text(quint32 fenster, const char* eigenschaft);
 quint32 transientFuer(quint32 fenster);
 // Whether the window is mapped and all its ancestors are.
 bool sichtbar(quint32 fenster);
+// Waits until the window manager has handled every request sent to it before: it answers a
+// frame request only after them. False without an answer.
+bool fensterverwalterFertig();
 
 } // namespace xserver
 
