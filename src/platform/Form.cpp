@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#if QT_CONFIG(xcb)
+#if QT_CONFIG(xcb) && defined(OKTAQUAD_XCB)
 #include <QGuiApplication>
 #include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -53,7 +53,7 @@ int aufStrecke(int anfang, int laenge, int bereichAnfang, int bereichLaenge) {
 // by someone else meanwhile.
 void holeNachVorn(QWidget* w);
 
-#if QT_CONFIG(xcb)
+#if QT_CONFIG(xcb) && defined(OKTAQUAD_XCB)
 
 // The window system beneath, when it is X11: the frame and the window manager are asked there,
 // since Qt does not tell the frame of a window before it is mapped.
