@@ -49,9 +49,12 @@ int aufStrecke(int anfang, int laenge, int bereichAnfang, int bereichLaenge) {
     return anfang < bereichAnfang ? bereichAnfang : bereichAnfang + bereichLaenge - laenge;
 }
 
-// Brings a form that shows modally back to the front, also when it was minimised or unmapped
-// by someone else meanwhile.
-void holeNachVorn(QWidget* w);
+QMargins qtRahmen(const QWidget* w) {
+    const QRect innen = w->geometry();
+    const QRect aussen = w->frameGeometry();
+    return {innen.left() - aussen.left(), innen.top() - aussen.top(),
+            aussen.right() - innen.right(), aussen.bottom() - innen.bottom()};
+}
 
 #if QT_CONFIG(xcb) && defined(OKTAQUAD_XCB)
 
@@ -159,10 +162,21 @@ QMargins rahmenJetzt(QWidget* w) {
             return *rahmen;
         }
     }
-    const QRect innen = w->geometry();
-    const QRect aussen = w->frameGeometry();
-    return {innen.left() - aussen.left(), innen.top() - aussen.top(),
-            aussen.right() - innen.right(), aussen.bottom() - innen.bottom()};
+    return qtRahmen(w);
+}
+
+// Brings a form that shows modally back to the front, also when it was minimised or unmapped
+// by someone else meanwhile.
+void holeNachVorn(QWidget* w) {
+    if (w->windowState() & Qt::WindowMinimized) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    } else if (w->windowHandle() && !w->windowHandle()->isExposed() && w->internalWinId()) {
+        xcb_connection_t* c = x11();
+        xcb_map_window(c, static_cast<xcb_window_t>(w->internalWinId()));
+        xcb_flush(c);
+    }
+    w->raise();
+    w->activateWindow();
 }
 
 // The start of an XI2 device event as it comes over the wire (XIDeviceEvent): Qt takes the
@@ -261,14 +275,6 @@ void wacheUeberModales() {
     }
 }
 
-void bildeAb(QWidget* w) {
-    xcb_connection_t* c = x11();
-    if (c && w->internalWinId()) {
-        xcb_map_window(c, static_cast<xcb_window_t>(w->internalWinId()));
-        xcb_flush(c);
-    }
-}
-
 #else
 
 QMargins erwarteterRahmen(QWidget*) {
@@ -276,33 +282,14 @@ QMargins erwarteterRahmen(QWidget*) {
 }
 
 QMargins rahmenJetzt(QWidget* w) {
-    const QRect innen = w->geometry();
-    const QRect aussen = w->frameGeometry();
-    return {innen.left() - aussen.left(), innen.top() - aussen.top(),
-            aussen.right() - innen.right(), aussen.bottom() - innen.bottom()};
+    return qtRahmen(w);
 }
 
 void wacheUeberModales() {}
 
-void bildeAb(QWidget*) {}
-
 #endif
 
-void holeNachVorn(QWidget* w) {
-    if (w->windowState() & Qt::WindowMinimized) {
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-    } else if (w->windowHandle() && !w->windowHandle()->isExposed()) {
-        bildeAb(w);
-    }
-    w->raise();
-    w->activateWindow();
-}
-
 } // namespace
-
-Form* mainForm() {
-    return hauptform;
-}
 
 namespace detail {
 

@@ -17,7 +17,7 @@ class Form : public QWidget {
   public:
     enum class Border { Single, Dialog };
 
-    // Every form but the first belongs to the application's main form (see createForm).
+    // Every form but the first one created belongs to the main form (see createForm).
     explicit Form(Border border);
 
     // Run by createForm once the program's reference designates the new form.
@@ -54,17 +54,14 @@ class Form : public QWidget {
     QEventLoop* schleife_ = nullptr;
 };
 
-// The application's main form: the first form createForm made, while it exists. Later forms
-// are owned by it, so the window system keeps them with it; a click on it (or a request to
-// close it) while another form shows modally brings that form back to the front.
-Form* mainForm();
-
 namespace detail {
 void formCreated(Form* form);
 }
 
 // Creates a form: the reference designates it before its OnCreate handler runs, which may
-// rely on that.
+// rely on that. The first form created is the application's main form, while it exists; later
+// forms are owned by it, so the window system keeps them with it, and a click on it (or a
+// request to close it) while another form shows modally brings that form back to the front.
 template <class T> void createForm(T*& referenz) {
     referenz = new T();
     detail::formCreated(referenz);
