@@ -245,13 +245,16 @@ TEST_P(VerborgenerDialog, KommtZurueckWennDasHauptfensterGebrauchtWird) {
         ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), zahl(static_cast<int>(haupt_))},
                             nullptr, &fehler))
             << fehler.toStdString();
-        ASSERT_TRUE(xs::fensterverwalterFertig()) << "openbox did not answer";
     } else {
         // Unmapped by another client, as a misbehaving pager or script may do.
         ASSERT_TRUE(xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"),
                              zahl(static_cast<int>(dialog))},
                             nullptr, &fehler))
             << fehler.toStdString();
+    }
+    // The player reaches for the main window once the window manager has done its part.
+    if (xs::fensterverwalter()) {
+        ASSERT_TRUE(xs::fensterverwalterFertig()) << "the window manager did not answer";
     }
     ASSERT_TRUE(warteSichtbar(haupt_, true));
     if (v.griff == Griff::Klick) {
