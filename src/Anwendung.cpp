@@ -20,8 +20,9 @@ namespace {
 } // namespace
 
 void richteAnwendungEin() {
+    // No display name of its own: Qt would append it to every window title. The name serves
+    // wherever a display name is asked for.
     QApplication::setApplicationName(QStringLiteral("Oktaquad"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Oktaquad"));
     // Wayland compositors and desktop portals find the desktop entry, and so the icon, by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(OKTAQUAD_APP_ID));
     // One look on every platform; its progress bars are continuous.

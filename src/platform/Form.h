@@ -2,6 +2,7 @@
 // showing that returns a modal result.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@ class Form : public QWidget {
   public:
     enum class Border { Single, Dialog };
 
+    // Every form but the first one created belongs to the main form (see createForm).
     explicit Form(Border border);
 
     // Run by createForm once the program's reference designates the new form.
@@ -23,6 +25,8 @@ class Form : public QWidget {
 
     // The background and the text colour of the form and of every control on it.
     void setColors(const QColor& hintergrund, const QColor& schrift);
+    // A shown form keeps its top-left corner unless it would no longer fit the screen's
+    // available area (frame included); then it moves the least distance that makes it fit.
     void setClientWidth(int breite);
     void setClientHeight(int hoehe);
     int clientWidth() const { return width(); }
@@ -43,15 +47,24 @@ class Form : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void bleibAufDemBildschirm();
+
     bool gezeigt_ = false;
     int ergebnis_ = mrNone;
     QEventLoop* schleife_ = nullptr;
 };
 
+namespace detail {
+void formCreated(Form* form);
+}
+
 // Creates a form: the reference designates it before its OnCreate handler runs, which may
-// rely on that.
+// rely on that. The first form created is the application's main form, while it exists; later
+// forms are owned by it, so the window system keeps them with it, and a click on it (or a
+// request to close it) while another form shows modally brings that form back to the front.
 template <class T> void createForm(T*& referenz) {
     referenz = new T();
+    detail::formCreated(referenz);
     if (referenz->OnCreate) {
         referenz->OnCreate(referenz);
     }
@@ -59,6 +72,11 @@ template <class T> void createForm(T*& referenz) {
 
 // The program's standard font: Arial (Liberation Sans on Linux), bold, 11 pixels.
 QFont standardFont();
+
+// Where a window (frame included) has to go to lie within the area: where it is if it fits,
+// else moved the least distance that makes it fit; a window larger than the area is aligned
+// with the area's left or top edge.
+QRect fitInto(const QRect& fenster, const QRect& bereich);
 
 void setLeft(QWidget* w, int left);
 void setTop(QWidget* w, int top);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace e2e {
 
@@ -58,7 +59,149 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// A connection of its own to the server named by DISPLAY; null if there is none.
+std::unique_ptr<xcb_connection_t, Trenne> verbinde() {
+    std::unique_ptr<xcb_connection_t, Trenne> c(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(c.get())) {
+        return nullptr;
+    }
+    return c;
+}
+
+Antwort<xcb_get_property_reply_t> eigenschaft(xcb_connection_t* c, xcb_window_t fenster,
+                                              xcb_atom_t name) {
+    return Antwort<xcb_get_property_reply_t>(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, fenster, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+}
+
+std::vector<std::uint32_t> werte32(xcb_connection_t* c, xcb_window_t fenster, const char* name) {
+    const auto r = eigenschaft(c, fenster, atom(c, name));
+    if (!r || r->format != 32) {
+        return {};
+    }
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+    return {v, v + xcb_get_property_value_length(r.get()) / 4};
+}
+
+xcb_window_t wurzel(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
 } // namespace
+
+namespace xserver {
+
+QSize bildschirm() {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+    return {s->width_in_pixels, s->height_in_pixels};
+}
+
+bool fensterverwalter() {
+    const auto c = verbinde();
+    if (!c) {
+        return false;
+    }
+    const auto pruef = werte32(c.get(), wurzel(c.get()), "_NET_SUPPORTING_WM_CHECK");
+    return pruef.size() == 1 &&
+           werte32(c.get(), pruef.front(), "_NET_SUPPORTING_WM_CHECK") == pruef;
+}
+
+QRect innen(quint32 fenster) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const Antwort<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), fenster), nullptr));
+    const Antwort<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        c.get(), xcb_translate_coordinates(c.get(), fenster, wurzel(c.get()), 0, 0), nullptr));
+    if (!g || !t) {
+        return {};
+    }
+    return {t->dst_x, t->dst_y, g->width, g->height};
+}
+
+QMargins rahmen(quint32 fenster) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const auto v = werte32(c.get(), fenster, "_NET_FRAME_EXTENTS");
+    if (v.size() != 4) {
+        return {};
+    }
+    // left, right, top, bottom
+    return {static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+            static_cast<int>(v[3])};
+}
+
+QString text(quint32 fenster, const char* name) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const auto r = eigenschaft(c.get(), fenster, atom(c.get(), name));
+    if (!r || r->format != 8) {
+        return {};
+    }
+    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(r.get())),
+                           xcb_get_property_value_length(r.get()));
+    return r->type == XCB_ATOM_STRING ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+quint32 transientFuer(quint32 fenster) {
+    const auto c = verbinde();
+    if (!c) {
+        return 0;
+    }
+    const auto v = werte32(c.get(), fenster, "WM_TRANSIENT_FOR");
+    return v.size() == 1 ? v.front() : 0;
+}
+
+bool sichtbar(quint32 fenster) {
+    const auto c = verbinde();
+    if (!c) {
+        return false;
+    }
+    const Antwort<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(
+        c.get(), xcb_get_window_attributes(c.get(), fenster), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool fensterverwalterFertig() {
+    const auto verbindung = verbinde();
+    xcb_connection_t* c = verbindung.get();
+    if (!c) {
+        return false;
+    }
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, s->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, 0, nullptr);
+    xcb_client_message_event_t anfrage{};
+    anfrage.response_type = XCB_CLIENT_MESSAGE;
+    anfrage.format = 32;
+    anfrage.window = probe;
+    anfrage.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, s->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&anfrage));
+    xcb_flush(c);
+    const xcb_atom_t ausmass = atom(c, "_NET_FRAME_EXTENTS");
+    const bool beantwortet = warteBis([&] {
+        const auto r = eigenschaft(c, probe, ausmass);
+        return r && r->type != XCB_ATOM_NONE;
+    });
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return beantwortet;
+}
+
+} // namespace xserver
 
 bool bitteSchliessen(quint32 fenster, QString& fehler) {
     // A connection of its own: the message comes from another client, as a window manager's does.

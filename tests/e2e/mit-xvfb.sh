@@ -1,26 +1,50 @@
 #!/usr/bin/env bash
-# Runs a command in a private Xvfb server (1024x768, no window manager) and stops the server after.
+# Runs a command in a private Xvfb server and stops the server after: 1024x768 without a window
+# manager unless asked otherwise with --screen WIDTHxHEIGHT and --openbox.
 set -euo pipefail
 
-if [ $# -eq 0 ]; then
-    echo "usage: $0 command [arguments...]" >&2
+bildschirm=1024x768
+openbox=no
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --screen)
+        bildschirm=${2:-}
+        shift 2 || true
+        ;;
+    --openbox)
+        openbox=yes
+        shift
+        ;;
+    *)
+        break
+        ;;
+    esac
+done
+if [ $# -eq 0 ] || ! [[ "$bildschirm" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [--screen WIDTHxHEIGHT] [--openbox] command [arguments...]" >&2
     exit 2
 fi
 
+hier=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 xvfb_pid=
-aufraeumen() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
+openbox_pid=
+beende() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
     fi
+}
+aufraeumen() {
+    beende "$openbox_pid"
+    beende "$xvfb_pid"
     rm -rf "$tmp"
 }
 trap aufraeumen EXIT
 
 # The server picks a free display number itself and writes it when it is ready to accept
 # clients: choosing a number first races with other servers starting at the same time.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" </dev/null \
+Xvfb -displayfd 3 -screen 0 "${bildschirm}x24" -nolisten tcp 3>"$tmp/display" </dev/null \
     >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 
@@ -41,8 +65,37 @@ if [ -z "$nummer" ]; then
     cat "$tmp/xvfb.log" >&2
     exit 1
 fi
-
+export DISPLAY=":$nummer"
 # A private runtime directory keeps Qt from warning about a missing one.
+export XDG_RUNTIME_DIR="$tmp"
+
+if [ "$openbox" = yes ]; then
+    # Its own configuration and none of the user's: one desktop, no menus, no desktop switching.
+    # It runs the start-up command once it manages the screen; the root window then names its
+    # check window.
+    XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" \
+        openbox --sm-disable --config-file "$hier/openbox.xml" \
+        --startup "touch $tmp/openbox-bereit" </dev/null >"$tmp/openbox.log" 2>&1 &
+    openbox_pid=$!
+    bereit=no
+    for _ in $(seq 200); do
+        if [ -e "$tmp/openbox-bereit" ] &&
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            bereit=yes
+            break
+        fi
+        if ! kill -0 "$openbox_pid" 2>/dev/null; then
+            break
+        fi
+        sleep 0.05
+    done
+    if [ "$bereit" != yes ]; then
+        echo "openbox did not take the screen:" >&2
+        cat "$tmp/openbox.log" >&2
+        exit 1
+    fi
+fi
+
 status=0
-DISPLAY=":$nummer" XDG_RUNTIME_DIR="$tmp" "$@" </dev/null || status=$?
+"$@" </dev/null || status=$?
 exit "$status"

@@ -1,0 +1,365 @@
+// The program on a desktop: titles, dialogs kept with the main window, placement with the frame
+// and on the screen, all read back from the X server while xdotool plays.
+#include "XHilfe.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::xdotool;
+namespace xs = e2e::xserver;
+
+QString zahl(int n) {
+    return QString::number(n);
+}
+
+std::string text(const QRect& r) {
+    return '(' + std::to_string(r.x()) + ',' + std::to_string(r.y()) + ' ' +
+           std::to_string(r.width()) + 'x' + std::to_string(r.height()) + ')';
+}
+
+// Places in the windows' client areas, as the layout puts them.
+constexpr QPoint NeuesSpielKnopf{41, 21};
+constexpr QPoint InfoKnopf{283, 21};
+constexpr QPoint BrettMitte{151, 191};
+// In the new-game dialog: the items of the size group, one above the other, and OK.
+constexpr QPoint Groesse18{40, 49};
+constexpr QPoint Groesse24{40, 68};
+constexpr QPoint OkKnopf{56, 107};
+constexpr QPoint AbbrechenKnopf{168, 107};
+
+constexpr QSize Zehn{302, 342};
+constexpr QSize Achtzehn{478, 518};
+constexpr QSize Vierundzwanzig{610, 650};
+
+// The program started as a player starts it, and its main window.
+class Arbeitsflaeche : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        programm_.setProcessChannelMode(QProcess::ForwardedChannels);
+        programm_.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
+        ASSERT_TRUE(programm_.waitForStarted(e2e::Wartezeit))
+            << programm_.errorString().toStdString();
+        ASSERT_TRUE(e2e::warteBis([&] {
+            const std::vector<quint32> f = gezeigte();
+            haupt_ = f.size() == 1 ? f.front() : 0;
+            return haupt_ != 0 || programm_.state() == QProcess::NotRunning;
+        })) << "the program showed no window";
+        ASSERT_NE(haupt_, 0u) << "the program ended, exit code " << programm_.exitCode();
+        // Placed and drawn: the size is the start-up game's.
+        ASSERT_TRUE(e2e::warteBis([&] { return xs::innen(haupt_).size() == Zehn; }));
+    }
+
+    void TearDown() override {
+        if (programm_.state() != QProcess::NotRunning) {
+            programm_.kill();
+            programm_.waitForFinished(e2e::Wartezeit);
+        }
+    }
+
+    // The program's windows that the X server shows.
+    std::vector<quint32> gezeigte() const {
+        QString ausgabe;
+        std::vector<quint32> f;
+        if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(programm_.processId())},
+                    &ausgabe)) {
+            for (const QString& z : ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                f.push_back(z.toUInt());
+            }
+        }
+        return f;
+    }
+
+    // A left click at a place of a window's client area, as the X server sees it.
+    static ::testing::AssertionResult klicke(quint32 fenster, QPoint stelle) {
+        const QRect r = xs::innen(fenster);
+        if (r.isEmpty()) {
+            return ::testing::AssertionFailure() << "no window " << fenster;
+        }
+        const QPoint p = r.topLeft() + stelle;
+        // No --sync: it would wait forever when the pointer is already there. The server
+        // handles the move before the press anyway.
+        QString fehler;
+        if (!xdotool({QStringLiteral("mousemove"), zahl(p.x()), zahl(p.y()),
+                      QStringLiteral("click"), QStringLiteral("1")},
+                     nullptr, &fehler)) {
+            return ::testing::AssertionFailure() << fehler.toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Clicks a button of the main window and waits for the dialog it opens.
+    ::testing::AssertionResult oeffne(QPoint knopf, quint32& dialog) {
+        if (auto k = klicke(haupt_, knopf); !k) {
+            return k;
+        }
+        dialog = 0;
+        e2e::warteBis([&] {
+            for (quint32 f : gezeigte()) {
+                if (f != haupt_) {
+                    dialog = f;
+                }
+            }
+            return dialog != 0;
+        });
+        if (dialog == 0) {
+            return ::testing::AssertionFailure() << "no dialog appeared";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    static ::testing::AssertionResult warteSichtbar(quint32 fenster, bool sichtbar) {
+        if (e2e::warteBis([&] { return xs::sichtbar(fenster) == sichtbar; })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "window " << fenster << (sichtbar ? " not shown" : " still shown");
+    }
+
+    // A new game of the given size chosen in the dialog; waits until the window has its size.
+    ::testing::AssertionResult neuesSpiel(QPoint groesse, QSize client) {
+        quint32 dialog = 0;
+        if (auto o = oeffne(NeuesSpielKnopf, dialog); !o) {
+            return o;
+        }
+        if (auto k = klicke(dialog, groesse); !k) {
+            return k;
+        }
+        if (auto k = klicke(dialog, OkKnopf); !k) {
+            return k;
+        }
+        if (!e2e::warteBis([&] { return xs::innen(haupt_).size() == client; })) {
+            return ::testing::AssertionFailure()
+                   << "the window is " << text(xs::innen(haupt_)) << " after the new game";
+        }
+        return warteSichtbar(dialog, false);
+    }
+
+    QProcess programm_;
+    quint32 haupt_ = 0;
+};
+
+TEST_F(Arbeitsflaeche, HauptfensterTraegtGenauSeinenTitel) {
+    EXPECT_EQ(xs::text(haupt_, "_NET_WM_NAME"), QStringLiteral("Oktaquad"));
+    EXPECT_EQ(xs::text(haupt_, "WM_NAME"), QStringLiteral("Oktaquad"));
+}
+
+// The two dialogs, each opened by its button of the main window.
+struct Dialogfall {
+    const char* name;
+    QPoint knopf;
+    const char* titel;
+    QSize groesse;
+};
+
+void PrintTo(const Dialogfall& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class Dialoge : public Arbeitsflaeche, public ::testing::WithParamInterface<Dialogfall> {};
+
+TEST_P(Dialoge, TitelGehoertZumHauptfensterUndStehtMittigMitRahmen) {
+    const Dialogfall& d = GetParam();
+    quint32 dialog = 0;
+    ASSERT_TRUE(oeffne(d.knopf, dialog));
+    ASSERT_TRUE(warteSichtbar(dialog, true));
+
+    EXPECT_EQ(xs::text(dialog, "_NET_WM_NAME"), QString::fromUtf8(d.titel));
+    EXPECT_EQ(xs::text(dialog, "WM_NAME"), QString::fromUtf8(d.titel));
+    EXPECT_EQ(xs::transientFuer(dialog), haupt_) << "main window " << haupt_;
+
+    // The whole dialog, frame included, in the middle of the screen; the frame comes from the
+    // window manager (none without one).
+    const QRect innen = xs::innen(dialog);
+    ASSERT_EQ(innen.size(), d.groesse);
+    const QMargins m = xs::rahmen(dialog);
+    EXPECT_EQ(xs::fensterverwalter(), !m.isNull()) << "a window manager frames the dialog";
+    const QRect aussen = innen.marginsAdded(m);
+    const QSize b = xs::bildschirm();
+    EXPECT_EQ(aussen.topLeft(),
+              QPoint((b.width() - aussen.width()) / 2, (b.height() - aussen.height()) / 2))
+        << "inside " << text(innen) << ", frame " << m.left() << ',' << m.top() << ',' << m.right()
+        << ',' << m.bottom();
+
+    // Closed by the window manager's close request and opened again: the same place.
+    QString fehler;
+    ASSERT_TRUE(e2e::bitteSchliessen(dialog, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(warteSichtbar(dialog, false));
+    quint32 wieder = 0;
+    ASSERT_TRUE(oeffne(d.knopf, wieder));
+    ASSERT_TRUE(warteSichtbar(wieder, true));
+    EXPECT_EQ(text(xs::innen(wieder)), text(innen));
+    ASSERT_TRUE(e2e::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(warteSichtbar(wieder, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fenster, Dialoge,
+    ::testing::Values(Dialogfall{"NeuesSpiel", NeuesSpielKnopf, "Neues Spiel", {224, 127}},
+                      Dialogfall{"Info", InfoKnopf, "Info", {280, 178}}),
+    [](const ::testing::TestParamInfo<Dialogfall>& i) { return std::string(i.param.name); });
+
+// How the new-game dialog gets out of the player's sight, and how the player then reaches for
+// the main window, which ignores everything while the dialog is open.
+enum class Weg { Minimiert, Abgebildet };
+enum class Griff { Klick, Schliessen };
+
+struct Verborgen {
+    const char* name;
+    Weg weg;
+    Griff griff;
+};
+
+void PrintTo(const Verborgen& v, std::ostream* os) {
+    *os << v.name;
+}
+
+class VerborgenerDialog : public Arbeitsflaeche, public ::testing::WithParamInterface<Verborgen> {};
+
+TEST_P(VerborgenerDialog, KommtZurueckWennDasHauptfensterGebrauchtWird) {
+    const Verborgen& v = GetParam();
+    if (v.weg == Weg::Minimiert && !xs::fensterverwalter()) {
+        GTEST_SKIP() << "minimising needs a window manager";
+    }
+    quint32 dialog = 0;
+    ASSERT_TRUE(oeffne(NeuesSpielKnopf, dialog));
+    ASSERT_TRUE(warteSichtbar(dialog, true));
+    const QRect platz = xs::innen(dialog);
+
+    QString fehler;
+    if (v.weg == Weg::Minimiert) {
+        ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"),
+                             zahl(static_cast<int>(dialog))},
+                            nullptr, &fehler))
+            << fehler.toStdString();
+        // A window manager may minimise the main window along with its dialog (openbox
+        // does); the player then brings it back from the task bar, as xdotool does here. Not
+        // --sync: the manager may rightly hand the activation on to the modal dialog.
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), zahl(static_cast<int>(haupt_))},
+                            nullptr, &fehler))
+            << fehler.toStdString();
+    } else {
+        // Unmapped by another client, as a misbehaving pager or script may do.
+        ASSERT_TRUE(xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"),
+                             zahl(static_cast<int>(dialog))},
+                            nullptr, &fehler))
+            << fehler.toStdString();
+    }
+    // The player reaches for the main window once the window manager has done its part.
+    if (xs::fensterverwalter()) {
+        ASSERT_TRUE(xs::fensterverwalterFertig()) << "the window manager did not answer";
+    }
+    ASSERT_TRUE(warteSichtbar(haupt_, true));
+    if (v.griff == Griff::Klick) {
+        ASSERT_TRUE(klicke(haupt_, BrettMitte));
+    } else {
+        ASSERT_TRUE(e2e::bitteSchliessen(haupt_, fehler)) << fehler.toStdString();
+    }
+
+    ASSERT_TRUE(warteSichtbar(dialog, true));
+    EXPECT_EQ(text(xs::innen(dialog)), text(platz)) << "back in its place";
+    ASSERT_EQ(programm_.state(), QProcess::Running);
+    // Answering it works: an 18 x 18 game.
+    ASSERT_TRUE(klicke(dialog, Groesse18));
+    ASSERT_TRUE(klicke(dialog, OkKnopf));
+    EXPECT_TRUE(warteSichtbar(dialog, false));
+    EXPECT_TRUE(e2e::warteBis([&] { return xs::innen(haupt_).size() == Achtzehn; }))
+        << "the main window is " << text(xs::innen(haupt_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wege, VerborgenerDialog,
+    ::testing::Values(Verborgen{"MinimiertDannKlick", Weg::Minimiert, Griff::Klick},
+                      Verborgen{"AbgebildetDannKlick", Weg::Abgebildet, Griff::Klick},
+                      Verborgen{"AbgebildetDannSchliessen", Weg::Abgebildet, Griff::Schliessen}),
+    [](const ::testing::TestParamInfo<Verborgen>& i) { return std::string(i.param.name); });
+
+// Where the main window appears and where it goes when a 24 x 24 game grows it, worked out by
+// hand for each screen the tests run on. The frame is openbox's in the theme its test
+// configuration names.
+struct Bildschirmfall {
+    QSize bildschirm;
+    bool verwalter;
+    QMargins rahmen;   // left, top, right, bottom
+    QPoint start;      // client area's top-left corner at start-up
+    QPoint gewachsen;  // the same after the 24 x 24 game
+    bool ganzSichtbar; // the 24 x 24 window fits the screen
+};
+
+const Bildschirmfall Bildschirmfaelle[] = {
+    // Centred: ((1024 - 302) / 2, (768 - 342) / 2). Grown, the bottom would be at 863: moved up
+    // to 768 - 650.
+    {{1024, 768}, false, {}, {361, 213}, {361, 118}, true},
+    // The frame 304 x 363 is centred at (360, 202); grown it is 612 x 671, moved up to y 97.
+    {{1024, 768}, true, {1, 20, 1, 1}, {361, 222}, {361, 117}, true},
+    {{1366, 768}, true, {1, 20, 1, 1}, {532, 222}, {532, 117}, true},
+    // The frame at (488, 330) has room for 671 rows below it: nothing moves.
+    {{1280, 1024}, true, {1, 20, 1, 1}, {489, 350}, {489, 350}, true},
+    // Too low for the window: its frame starts at the top edge, not above it; grown, it is
+    // also too wide where it stood, and moves left by the least distance.
+    {{800, 300}, true, {1, 20, 1, 1}, {249, 20}, {189, 20}, false},
+};
+
+TEST_F(Arbeitsflaeche, HauptfensterStehtMittigUndBleibtAufDemBildschirm) {
+    const QSize b = xs::bildschirm();
+    const bool verwalter = xs::fensterverwalter();
+    const Bildschirmfall* fall = nullptr;
+    for (const Bildschirmfall& f : Bildschirmfaelle) {
+        if (f.bildschirm == b && f.verwalter == verwalter) {
+            fall = &f;
+        }
+    }
+    ASSERT_NE(fall, nullptr) << "no expectation for a " << b.width() << 'x' << b.height()
+                             << " screen " << (verwalter ? "with" : "without")
+                             << " a window manager";
+
+    ASSERT_TRUE(e2e::warteBis([&] { return xs::rahmen(haupt_) == fall->rahmen; }))
+        << "frame " << xs::rahmen(haupt_).top() << " high at the top";
+    EXPECT_EQ(xs::innen(haupt_).topLeft(), fall->start) << text(xs::innen(haupt_));
+
+    ASSERT_TRUE(neuesSpiel(Groesse24, Vierundzwanzig));
+    EXPECT_TRUE(e2e::warteBis([&] { return xs::innen(haupt_).topLeft() == fall->gewachsen; }));
+    // The program has handled everything of the new game once a dialog opened after it has
+    // come and gone; only then is a late move ruled out.
+    quint32 dialog = 0;
+    ASSERT_TRUE(oeffne(NeuesSpielKnopf, dialog));
+    ASSERT_TRUE(warteSichtbar(dialog, true));
+    ASSERT_TRUE(klicke(dialog, AbbrechenKnopf));
+    ASSERT_TRUE(warteSichtbar(dialog, false));
+    const QRect innen = xs::innen(haupt_);
+    EXPECT_EQ(innen.topLeft(), fall->gewachsen) << text(innen);
+
+    // What the player must reach, read back in screen coordinates: the title bar, the status
+    // strip's buttons and, where the screen is large enough, the arrows and the whole board.
+    const QRect schirm(QPoint(0, 0), b);
+    struct Teil {
+        const char* name;
+        QRect rechteck;
+    };
+    std::vector<Teil> teile{
+        {"frame's top-left corner",
+         QRect(innen.topLeft() - QPoint(fall->rahmen.left(), fall->rahmen.top()), QSize(1, 1))},
+        {"sbNeuesSpiel", QRect(1, 10, 81, 22).translated(innen.topLeft())},
+        {"sbInfo", QRect(272, 10, 23, 22).translated(innen.topLeft())},
+    };
+    if (fall->ganzSichtbar) {
+        teile.push_back({"whole window", innen.marginsAdded(fall->rahmen)});
+        teile.push_back({"sb1", QRect(290, 40, 30, 30).translated(innen.topLeft())});
+        teile.push_back({"sb4", QRect(290, 620, 30, 30).translated(innen.topLeft())});
+        teile.push_back({"sb2", QRect(0, 330, 30, 30).translated(innen.topLeft())});
+        teile.push_back({"sb3", QRect(580, 330, 30, 30).translated(innen.topLeft())});
+        teile.push_back({"imFeld", QRect(30, 70, 550, 550).translated(innen.topLeft())});
+    }
+    for (const Teil& t : teile) {
+        EXPECT_TRUE(schirm.contains(t.rechteck)) << t.name << ' ' << text(t.rechteck);
+    }
+}
+
+} // namespace
