@@ -28,21 +28,13 @@ QMap<QString, int> werte(const QString& ausgabe) {
     return m;
 }
 
-TEST(Programm, ZeigtSeinFensterMittigUndEndetWennEsGeschlossenWird) {
-    QString ausgabe;
-    QString fehler;
-    ASSERT_TRUE(xdotool({QStringLiteral("getdisplaygeometry")}, &ausgabe, &fehler))
-        << fehler.toStdString();
-    ASSERT_EQ(ausgabe.trimmed(), QStringLiteral("1024 768")) << "the screen mit-xvfb.sh sets up";
-
-    QProcess programm;
-    programm.setProcessChannelMode(QProcess::ForwardedChannels);
+// Starts the program and waits until it has mapped its window (its id in `fenster`).
+void starteUndWarte(QProcess& programm, QString& fenster) {
     programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
     ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
     const QString pid = QString::number(programm.processId());
 
     // Until the program has mapped a window, or has ended.
-    QString fenster;
     ASSERT_TRUE(e2e::warteBis([&] {
         QString gefunden;
         if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -53,6 +45,19 @@ TEST(Programm, ZeigtSeinFensterMittigUndEndetWennEsGeschlossenWird) {
         return !fenster.isEmpty() || programm.state() == QProcess::NotRunning;
     })) << "the program showed no window";
     ASSERT_EQ(programm.state(), QProcess::Running) << "exit code " << programm.exitCode();
+}
+
+TEST(Programm, ZeigtSeinFensterMittigUndEndetWennEsGeschlossenWird) {
+    QString ausgabe;
+    QString fehler;
+    ASSERT_TRUE(xdotool({QStringLiteral("getdisplaygeometry")}, &ausgabe, &fehler))
+        << fehler.toStdString();
+    ASSERT_EQ(ausgabe.trimmed(), QStringLiteral("1024 768")) << "the screen mit-xvfb.sh sets up";
+
+    QProcess programm;
+    programm.setProcessChannelMode(QProcess::ForwardedChannels);
+    QString fenster;
+    ASSERT_NO_FATAL_FAILURE(starteUndWarte(programm, fenster));
     ASSERT_FALSE(fenster.contains(QLatin1Char('\n')))
         << "more than one window shown: " << fenster.toStdString();
 
@@ -101,21 +106,8 @@ TEST_P(InUmgebung, ZeigtSeinFensterImXServer) {
     QProcess programm;
     programm.setProcessChannelMode(QProcess::ForwardedChannels);
     programm.setProcessEnvironment(umgebung);
-    programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
-    ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
-    const QString pid = QString::number(programm.processId());
-
     QString fenster;
-    ASSERT_TRUE(e2e::warteBis([&] {
-        QString gefunden;
-        if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), pid},
-                    &gefunden)) {
-            fenster = gefunden.trimmed();
-        }
-        return !fenster.isEmpty() || programm.state() == QProcess::NotRunning;
-    })) << "the program showed no window";
-    ASSERT_EQ(programm.state(), QProcess::Running) << "exit code " << programm.exitCode();
+    ASSERT_NO_FATAL_FAILURE(starteUndWarte(programm, fenster));
 
     QString ausgabe;
     QString fehler;

@@ -44,7 +44,9 @@ trap aufraeumen EXIT
 
 # The server picks a free display number itself and writes it when it is ready to accept
 # clients: choosing a number first races with other servers starting at the same time.
-Xvfb -displayfd 3 -screen 0 "${bildschirm}x24" -nolisten tcp 3>"$tmp/display" </dev/null \
+# -noreset: the server would otherwise reset whenever its last client leaves, and a program
+# connecting just then (the accessibility bus launcher leaves as the game starts) fails.
+Xvfb -displayfd 3 -screen 0 "${bildschirm}x24" -nolisten tcp -noreset 3>"$tmp/display" </dev/null \
     >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 
