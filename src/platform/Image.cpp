@@ -41,11 +41,16 @@ Bitmap& Image::zeichenflaeche() {
     if (flaeche_.isNull()) {
         flaeche_ = Bitmap(std::max(width(), 1), std::max(height(), 1), Qt::white);
     }
-    update();
+    // A repaint asked for shows every drawing until it starts; asking again costs per drawing.
+    if (!neuZeigen_) {
+        update();
+        neuZeigen_ = true;
+    }
     return flaeche_;
 }
 
 void Image::paintEvent(QPaintEvent*) {
+    neuZeigen_ = false;
     QPainter p(this);
     // Pixel for pixel, never smoothed, so the board stays crisp at any screen scale.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);

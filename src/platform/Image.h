@@ -67,7 +67,8 @@ class Image : public QWidget {
         quint64 zeit = 0;
         QPointF global;
     };
-    Ereignis gesehen_; // the last press or release the window received
+    Ereignis gesehen_;       // the last press or release the window received
+    bool neuZeigen_ = false; // a repaint is asked for since the last one
     bool haelt_ = false;
     bool andererHaelt_ = false;  // another control holds the pointer with the left button
     Qt::MouseButtons gedrueckt_; // presses delivered and not yet released

@@ -4,9 +4,11 @@
 #include "platform/Image.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -192,5 +194,37 @@ TEST_P(Zeilen, ZeigtDasBildImSteuerelement) {
 
 INSTANTIATE_TEST_SUITE_P(Bitmap, Zeilen, testing::ValuesIn(faelle()),
                          [](const testing::TestParamInfo<Fall>& i) { return i.param.name; });
+
+// Counts the paint events a widget receives.
+struct Malzaehler : QObject {
+    int anzahl = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        anzahl += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Drawings come in bursts within one pass of the event loop; each burst must reach the screen,
+// also the first after the control was hidden.
+TEST(BitmapZeigen, JedeRundeZeichnungenWirdGezeigt) {
+    ui::Image im(nullptr);
+    im.resize(W, H);
+    Malzaehler z;
+    im.installEventFilter(&z);
+    im.canvas().brushColor = Rot;
+    im.canvas().fillRect(0, 0, W, H);
+    im.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&im));
+    ASSERT_TRUE(QTest::qWaitFor([&z] { return z.anzahl > 0; }));
+    for (int runde = 0; runde < 3; ++runde) {
+        QCoreApplication::processEvents();
+        const int vorher = z.anzahl;
+        im.canvas().brushColor = runde % 2 == 0 ? Blau : Gruen;
+        im.canvas().fillRect(0, 0, 5, 5);
+        im.canvas().fillRect(5, 5, 10, 10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return z.anzahl > vorher; })) << "round " << runde;
+    }
+    EXPECT_EQ(im.grab().toImage().pixelColor(7, 7), Blau);
+}
 
 } // namespace
