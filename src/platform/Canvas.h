@@ -48,9 +48,9 @@ class Bitmap {
     QRgb rest_ = 0;
 };
 
-// Draws into the bitmap that `ziel` yields; every operation uses the colours and font set
-// just before it. Right and bottom rectangle edges are excluded, as pixel arithmetic expects.
-// Every operation clips at the bitmap's edges, whatever its coordinates.
+// Draws into the bitmap that `ziel` yields, a plain image or a Bitmap; every operation uses the
+// colours and font set just before it. Right and bottom rectangle edges are excluded, as pixel
+// arithmetic expects. Every operation clips at the bitmap's edges, whatever its coordinates.
 //
 // Shapes in opaque colours on a bitmap of 32-bit pixels are written straight into its scan
 // lines, row by row; anything else goes through a painter, covering the same pixels.

@@ -41,7 +41,8 @@ Bitmap& Image::zeichenflaeche() {
     if (flaeche_.isNull()) {
         flaeche_ = Bitmap(std::max(width(), 1), std::max(height(), 1), Qt::white);
     }
-    // A repaint asked for shows every drawing until it starts; asking again costs per drawing.
+    // Once asked for, the next repaint shows every drawing made before it begins: asking again
+    // per drawing only cost a dirty-region update each time.
     if (!neuZeigen_) {
         update();
         neuZeigen_ = true;
