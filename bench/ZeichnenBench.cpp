@@ -40,6 +40,21 @@ void BM_ZeichneFeld(benchmark::State& state) {
 }
 BENCHMARK(BM_ZeichneFeld)->Arg(10)->Arg(24)->Unit(benchmark::kMicrosecond);
 
+// The same with the window shown, as in play: every drawing operation asks for the board to be
+// shown again, which a hidden window skips.
+void BM_ZeichneFeldGezeigt(benchmark::State& state) {
+    halbGespielt(static_cast<int>(state.range(0)));
+    Form1->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        Form1->zeichneFeld();
+        benchmark::DoNotOptimize(Form1->imFeld->bitmap().constBits());
+    }
+    QApplication::processEvents();
+    Form1->hide();
+}
+BENCHMARK(BM_ZeichneFeldGezeigt)->Arg(10)->Arg(24)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char* argv[]) {

@@ -148,23 +148,86 @@ std::int64_t abgerundetGeteilt(std::int64_t a, std::int64_t b) { // b > 0
 
 } // namespace
 
+Bitmap::Bitmap(int breite, int hoehe, QColor farbe)
+    : bild_(breite, hoehe, QImage::Format_RGB32), rest_(farbe.rgba()) {}
+
+void Bitmap::zeilen(int bis) {
+    bis = std::min(bis, bild_.height());
+    if (fertig_ >= bis) {
+        return;
+    }
+    uchar* bits = bild_.bits();
+    for (; fertig_ < bis; ++fertig_) {
+        auto* zeile = reinterpret_cast<quint32*>(bits + fertig_ * bild_.bytesPerLine());
+        std::fill(zeile, zeile + bild_.width(), rest_);
+    }
+}
+
+void Bitmap::fuelleAb(int ab, QColor farbe) {
+    zeilen(ab);
+    rest_ = farbe.rgba();
+}
+
+const QImage& Bitmap::ganz() {
+    zeilen(bild_.height());
+    return bild_;
+}
+
+void Bitmap::zeige(QPainter& p, const QRect& bereich) const {
+    const QRect teil = bereich & bild_.rect();
+    const QRect mitPixeln = teil & QRect(0, 0, bild_.width(), fertig_);
+    if (!mitPixeln.isEmpty()) {
+        p.drawImage(mitPixeln.topLeft(), bild_, mitPixeln);
+    }
+    const QRect ohne = teil & QRect(0, fertig_, bild_.width(), bild_.height() - fertig_);
+    if (!ohne.isEmpty()) {
+        p.fillRect(ohne, rest());
+    }
+}
+
+void Canvas::Ziel::brauche(std::int64_t ya, std::int64_t yb) const {
+    if (flaeche != nullptr && ya < yb && ya < bild.height() && yb > 0) {
+        flaeche->zeilen(static_cast<int>(std::min<std::int64_t>(yb, bild.height())));
+    }
+}
+
+Canvas::Ziel Canvas::ziel() {
+    if (flaeche_) {
+        Bitmap& b = flaeche_();
+        return {b.bild(), &b};
+    }
+    return {ziel_(), nullptr};
+}
+
 void Canvas::fillRect(int x1, int y1, int x2, int y2) {
-    QImage& bild = ziel_();
+    const Ziel z = ziel();
+    QImage& bild = z.bild;
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
+    int bis = std::min(y2, bild.height());
+    if (z.flaeche != nullptr && x1 <= 0 && x2 >= bild.width() && y1 < bild.height() &&
+        y2 >= bild.height() && brushColor.alpha() == 255) {
+        // Whole rows down to the bottom: those without pixels need only the colour.
+        z.flaeche->fuelleAb(std::max(y1, 0), brushColor);
+        bis = z.flaeche->fertig();
+    } else {
+        z.brauche(y1, y2);
+    }
     Schreiber s(bild, {brushColor});
     const Farbe pinsel(brushColor);
-    for (int y = std::max(y1, 0); y < std::min(y2, s.hoehe()); ++y) {
+    for (int y = std::max(y1, 0); y < bis; ++y) {
         s.lauf(y, x1, std::int64_t{x2} - 1, pinsel);
     }
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
-    QImage& bild = ziel_();
+    const Ziel z = ziel();
+    QImage& bild = z.bild;
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
+    z.brauche(y1, y2);
     Schreiber s(bild, {brushColor, penColor});
     const Farbe pinsel(brushColor);
     const Farbe stift(penColor);
@@ -182,7 +245,8 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::polygon(std::span<const QPoint> punkte) {
-    QImage& bild = ziel_();
+    const Ziel z = ziel();
+    QImage& bild = z.bild;
     if (punkte.empty()) {
         return;
     }
@@ -250,6 +314,7 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
         }
     }
 
+    z.brauche(ya, std::int64_t{yb} + 1);
     Schreiber s(bild, {brushColor, penColor});
     const Farbe pinsel(brushColor);
     const Farbe stift(penColor);
@@ -292,7 +357,7 @@ const Canvas::Schriftzug& Canvas::schriftzug(const QString& text) {
         schriftzuege_.erase(schriftzuege_.begin());
     }
 
-    Schriftzug s{font, text, 0, 0, true, {}};
+    Schriftzug s{font, text, 0, 0, true, 0, 0, {}};
     QFont f = font;
     f.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics fm(f);
@@ -303,6 +368,8 @@ const Canvas::Schriftzug& Canvas::schriftzug(const QString& text) {
     const QRect box(0, 0, s.breite, s.hoehe);
     const QRect feld = (fm.boundingRect(text).translated(0, fm.ascent()) | box)
                            .adjusted(-s.hoehe, -s.hoehe, s.hoehe, s.hoehe);
+    s.oben = feld.top();
+    s.unten = feld.bottom() + 1;
     QImage glyphen(feld.size(), QImage::Format_ARGB32_Premultiplied);
     glyphen.fill(Qt::transparent);
     {
@@ -331,8 +398,10 @@ const Canvas::Schriftzug& Canvas::schriftzug(const QString& text) {
 }
 
 void Canvas::textOut(int x, int y, const QString& text) {
-    QImage& bild = ziel_();
+    const Ziel z = ziel();
+    QImage& bild = z.bild;
     const Schriftzug& s = schriftzug(text);
+    z.brauche(std::int64_t{y} + s.oben, std::int64_t{y} + s.unten);
     if (!s.scharf || !wortweise(bild.format()) || brushColor.alpha() != 255 ||
         fontColor.alpha() != 255) {
         // Blended glyphs or colours: only the font's own renderer gets them right.
@@ -358,7 +427,9 @@ void Canvas::textOut(int x, int y, const QString& text) {
 }
 
 void Canvas::draw(int x, int y, const QImage& bild) {
-    QImage& ziel = ziel_();
+    const Ziel z = ziel();
+    QImage& ziel = z.bild;
+    z.brauche(y, std::int64_t{y} + bild.height());
     if (!hartMaskiert(bild)) {
         QPainter p(&ziel);
         hart(p);

@@ -33,27 +33,30 @@ QPoint pixel(QPointF p) {
 } // namespace
 
 Image::Image(QWidget* parent)
-    : QWidget(parent), canvas_([this]() -> QImage& { return zeichenflaeche(); }) {
+    : QWidget(parent), canvas_([this]() -> Bitmap& { return zeichenflaeche(); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QImage& Image::zeichenflaeche() {
-    if (bitmap_.isNull()) {
-        bitmap_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-        bitmap_.fill(Qt::white);
+Bitmap& Image::zeichenflaeche() {
+    if (flaeche_.isNull()) {
+        flaeche_ = Bitmap(std::max(width(), 1), std::max(height(), 1), Qt::white);
     }
-    update();
-    return bitmap_;
+    // Once asked for, the next repaint shows every drawing made before it begins: asking again
+    // per drawing only cost a dirty-region update each time.
+    if (!neuZeigen_) {
+        update();
+        neuZeigen_ = true;
+    }
+    return flaeche_;
 }
 
 void Image::paintEvent(QPaintEvent*) {
+    neuZeigen_ = false;
     QPainter p(this);
     // Pixel for pixel, never smoothed, so the board stays crisp at any screen scale.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.fillRect(rect(), palette().window());
-    if (!bitmap_.isNull()) {
-        p.drawImage(QPoint(0, 0), bitmap_, QRect(0, 0, width(), height()));
-    }
+    flaeche_.zeige(p, rect());
 }
 
 void Image::showEvent(QShowEvent* event) {

@@ -18,7 +18,8 @@ using MouseHandler =
     std::function<void(QObject* sender, MouseButton, Qt::KeyboardModifiers, int x, int y)>;
 
 // Shows the top-left part of its bitmap at its own size, unscaled. The bitmap is created on the
-// first drawing, at the control's size then, and keeps that size.
+// first drawing, at the control's size then, white, and keeps that size; its rows never drawn on
+// cost no memory.
 //
 // From a left press on the control until the left button is released the control holds the
 // pointer: every press and release reaches it, wherever the pointer is. Otherwise a press or
@@ -33,7 +34,8 @@ class Image : public QWidget {
     explicit Image(QWidget* parent);
 
     Canvas& canvas() { return canvas_; }
-    const QImage& bitmap() const { return bitmap_; }
+    // Gives every row of the bitmap its pixels.
+    const QImage& bitmap() const { return flaeche_.ganz(); }
     bool holdsPointer() const { return haelt_; }
 
     MouseHandler onMouseDown;
@@ -48,7 +50,7 @@ class Image : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    QImage& zeichenflaeche();
+    Bitmap& zeichenflaeche();
     void fensterEreignis(QMouseEvent* event);
     bool vomFenster(const QMouseEvent* event) const;
     void druecken(const QMouseEvent* event, QPointF position);
@@ -56,7 +58,7 @@ class Image : public QWidget {
     void loslassen(const QMouseEvent* event, QPointF position);
     void vergissVerlorenesHalten(const QMouseEvent* event);
 
-    QImage bitmap_;
+    mutable Bitmap flaeche_; // reading the whole bitmap only gives rows their pixels
     Canvas canvas_;
     QPointer<QWindow> fenster_; // the window whose pointer events are watched
     struct Ereignis {
@@ -65,7 +67,8 @@ class Image : public QWidget {
         quint64 zeit = 0;
         QPointF global;
     };
-    Ereignis gesehen_; // the last press or release the window received
+    Ereignis gesehen_;       // the last press or release the window received
+    bool neuZeigen_ = false; // a repaint is asked for since the last one
     bool haelt_ = false;
     bool andererHaelt_ = false;  // another control holds the pointer with the left button
     Qt::MouseButtons gedrueckt_; // presses delivered and not yet released
