@@ -2,6 +2,7 @@
 #include "platform/Controls.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -25,6 +26,15 @@ void SpeedButton::setGlyph(const QImage& bild) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIcon(QIcon(QPixmap::fromImage(bild)));
     setIconSize(bild.size());
+}
+
+void SpeedButton::hideEvent(QHideEvent* event) {
+    // Hidden under the pointer (its window closed by a click on it), the button gets no leave
+    // event and would show its hover frame when shown again, wherever the pointer is by then.
+    // Should it come back under the pointer, the window system's enter event sets it again.
+    setAttribute(Qt::WA_UnderMouse, false);
+    update();
+    QToolButton::hideEvent(event);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent) {

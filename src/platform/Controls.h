@@ -27,6 +27,9 @@ class SpeedButton : public QToolButton {
     void setCaption(const QString& c) { setText(c); }
     void setGlyph(const QImage& bild);
     ClickHandler onClick;
+
+  protected:
+    void hideEvent(QHideEvent* event) override;
 };
 
 // A label sized to its text.
