@@ -430,6 +430,7 @@ class XAffe : public ::testing::Test {
         }
         Form2->grab(); // lays out the radio groups, which a never shown form has not done yet
         okRuhig_ = gerendert(Form2, Form2->SpeedButton1->geometry());
+        abbrechenRuhig_ = gerendert(Form2, Form2->SpeedButton2->geometry());
         infoRuhig_ = gerendert(Form1->Panel1, InfoKnopf); // the strip lies at the window's origin
     }
 
@@ -943,8 +944,9 @@ class XAffe : public ::testing::Test {
     int breite_ = 10;
     int anzahl_ = 10;
     Aufnahme letzte_;
-    Aufnahme infoRuhig_; // the info button without the pointer over it
-    Aufnahme okRuhig_;   // the dialog's OK button likewise
+    Aufnahme infoRuhig_;      // the info button without the pointer over it
+    Aufnahme okRuhig_;        // the dialog's OK button likewise
+    Aufnahme abbrechenRuhig_; // and its Abbrechen button
     bool ausgangGezeigt_ = false;
     bool ausgangGeloescht_ = false; // since the last new game
     Brettbild brett_;
@@ -1033,4 +1035,74 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
     EXPECT_EQ(programm_.exitCode(), 0);
 }
 
+// A flat button that closed its dialog shows no frame when the dialog comes back with the pointer
+// elsewhere. The player points at the button, clicks and moves on at once: whether the program
+// sees the pointer leave before or after the dialog is gone depends on timing, so the round is
+// repeated until a stale frame would all but surely have shown.
+TEST_F(XAffe, DialogKnopfOhneZeigerZeigtKeinenRahmenWennErneutGezeigt) {
+    ASSERT_NO_FATAL_FAILURE(starte());
+    const QRect abbrechen = Form2->SpeedButton2->geometry();
+    const QRect ok = Form2->SpeedButton1->geometry();
+    // The dialog's picture once the program has handled all input and it no longer changes.
+    const auto ruhigesBild = [&](xcb_window_t d, Aufnahme& bild) {
+        zeiger_.synchron();
+        std::optional<Aufnahme> vorher;
+        for (int runde = 0; runde < 100; ++runde) {
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
+            }
+            std::string fehler;
+            std::optional<Aufnahme> jetzt = server_.aufnahme(d, fehler);
+            ASSERT_TRUE(jetzt) << fehler;
+            if (vorher && *vorher == *jetzt) {
+                bild = std::move(*jetzt);
+                return;
+            }
+            vorher = std::move(jetzt);
+        }
+        FAIL() << "the dialog kept changing";
+    };
+    // Shows the dialog with the pointer moved off every window, and waits until it settles.
+    const auto zeigeDialog = [&](xcb_window_t& d, QRect& g, Aufnahme& bild) {
+        klicke(Ecke, NeuesSpielKnopf.center());
+        zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
+        ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), true));
+        d = dialog(QStringLiteral("Neues Spiel"));
+        const std::optional<QRect> geometrie = server_.geometrie(d);
+        ASSERT_TRUE(geometrie);
+        g = *geometrie;
+        ASSERT_FALSE(g.contains(Parkplatz));
+        ASSERT_NO_FATAL_FAILURE(ruhigesBild(d, bild));
+    };
+
+    xcb_window_t d = 0;
+    QRect g;
+    Aufnahme bild;
+    ASSERT_NO_FATAL_FAILURE(zeigeDialog(d, g, bild));
+    ASSERT_EQ(bild.ausschnitt(abbrechen), abbrechenRuhig_) << "Abbrechen on first showing";
+    ASSERT_EQ(bild.ausschnitt(ok), okRuhig_) << "OK on first showing";
+
+    for (int runde = 0; runde < 150; ++runde) {
+        for (const QRect& knopf : {abbrechen, ok}) {
+            const bool istAbbrechen = knopf == abbrechen;
+            SCOPED_TRACE("round " + std::to_string(runde) + ", closed by " +
+                         (istAbbrechen ? "Abbrechen" : "OK"));
+            // Over the button its frame shows, so the comparison tells the two looks apart.
+            zeiger_.bewege(g.left() + knopf.center().x(), g.top() + knopf.center().y());
+            ASSERT_NO_FATAL_FAILURE(ruhigesBild(d, bild));
+            ASSERT_NE(bild.ausschnitt(knopf), istAbbrechen ? abbrechenRuhig_ : okRuhig_)
+                << "no frame under the pointer";
+            klicke(g.topLeft(), knopf.center());
+            zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
+            ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), false));
+            ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+
+            ASSERT_NO_FATAL_FAILURE(zeigeDialog(d, g, bild));
+            ASSERT_EQ(bild.ausschnitt(abbrechen), abbrechenRuhig_) << "Abbrechen shown again";
+            ASSERT_EQ(bild.ausschnitt(ok), okRuhig_) << "OK shown again";
+        }
+    }
+    klicke(g.topLeft(), abbrechen.center());
+    ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), false));
+}
 } // namespace
