@@ -570,6 +570,12 @@ class XAffe : public ::testing::Test {
         if (mitSchranke) {
             ASSERT_NO_FATAL_FAILURE(schranke());
         }
+        ASSERT_NO_FATAL_FAILURE(ruhigesBild(fenster_, ergebnis));
+    }
+
+    // The picture of window `ziel` once the program has handled all input and it no longer
+    // changes.
+    void ruhigesBild(xcb_window_t ziel, Aufnahme& ergebnis) {
         zeiger_.synchron();
         std::optional<Aufnahme> vorher;
         for (int runde = 0; runde < 100; ++runde) {
@@ -577,7 +583,7 @@ class XAffe : public ::testing::Test {
                 ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
             }
             std::string fehler;
-            std::optional<Aufnahme> jetzt = server_.aufnahme(fenster_, fehler);
+            std::optional<Aufnahme> jetzt = server_.aufnahme(ziel, fehler);
             ASSERT_TRUE(jetzt) << fehler;
             if (vorher && *vorher == *jetzt) {
                 ergebnis = std::move(*jetzt);
@@ -1043,25 +1049,6 @@ TEST_F(XAffe, DialogKnopfOhneZeigerZeigtKeinenRahmenWennErneutGezeigt) {
     ASSERT_NO_FATAL_FAILURE(starte());
     const QRect abbrechen = Form2->SpeedButton2->geometry();
     const QRect ok = Form2->SpeedButton1->geometry();
-    // The dialog's picture once the program has handled all input and it no longer changes.
-    const auto ruhigesBild = [&](xcb_window_t d, Aufnahme& bild) {
-        zeiger_.synchron();
-        std::optional<Aufnahme> vorher;
-        for (int runde = 0; runde < 100; ++runde) {
-            for (int k = 0; k < 3; ++k) {
-                ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
-            }
-            std::string fehler;
-            std::optional<Aufnahme> jetzt = server_.aufnahme(d, fehler);
-            ASSERT_TRUE(jetzt) << fehler;
-            if (vorher && *vorher == *jetzt) {
-                bild = std::move(*jetzt);
-                return;
-            }
-            vorher = std::move(jetzt);
-        }
-        FAIL() << "the dialog kept changing";
-    };
     // Shows the dialog with the pointer moved off every window, and waits until it settles.
     const auto zeigeDialog = [&](xcb_window_t& d, QRect& g, Aufnahme& bild) {
         klicke(Ecke, NeuesSpielKnopf.center());
