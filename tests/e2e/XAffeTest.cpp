@@ -488,12 +488,19 @@ class XAffe : public ::testing::Test {
     // Waits until bedingung holds for a fresh picture of the window, pinging the program in
     // between so that waiting costs no fixed time.
     void warteAuf(const std::function<bool(const Aufnahme&)>& bedingung, const char* was) {
+        warteAuf(fenster_, bedingung, was);
+    }
+
+    // Until the picture of window `ziel` meets `bedingung`. A window just mapped can read back
+    // unpainted for a while, and as steady as a painted one.
+    void warteAuf(xcb_window_t ziel, const std::function<bool(const Aufnahme&)>& bedingung,
+                  const char* was) {
         zeiger_.synchron();
         const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
         while (std::chrono::steady_clock::now() < ende) {
             ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
             std::string fehler;
-            const std::optional<Aufnahme> jetzt = server_.aufnahme(fenster_, fehler);
+            const std::optional<Aufnahme> jetzt = server_.aufnahme(ziel, fehler);
             ASSERT_TRUE(jetzt) << fehler;
             if (bedingung(*jetzt)) {
                 return;
@@ -1049,8 +1056,12 @@ TEST_F(XAffe, DialogKnopfOhneZeigerZeigtKeinenRahmenWennErneutGezeigt) {
     ASSERT_NO_FATAL_FAILURE(starte());
     const QRect abbrechen = Form2->SpeedButton2->geometry();
     const QRect ok = Form2->SpeedButton1->geometry();
-    // Shows the dialog with the pointer moved off every window, and waits until it settles.
-    const auto zeigeDialog = [&](xcb_window_t& d, QRect& g, Aufnahme& bild) {
+    const auto ohneRahmen = [&](const Aufnahme& a) {
+        return a.ausschnitt(abbrechen) == abbrechenRuhig_ && a.ausschnitt(ok) == okRuhig_;
+    };
+    // Shows the dialog with the pointer moved off every window. A stale frame stays until the
+    // pointer crosses the button, so waiting for both buttons without one cannot hide it.
+    const auto zeigeDialog = [&](xcb_window_t& d, QRect& g, const char* was) {
         klicke(Ecke, NeuesSpielKnopf.center());
         zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), true));
@@ -1059,34 +1070,32 @@ TEST_F(XAffe, DialogKnopfOhneZeigerZeigtKeinenRahmenWennErneutGezeigt) {
         ASSERT_TRUE(geometrie);
         g = *geometrie;
         ASSERT_FALSE(g.contains(Parkplatz));
-        ASSERT_NO_FATAL_FAILURE(ruhigesBild(d, bild));
+        ASSERT_NO_FATAL_FAILURE(warteAuf(d, ohneRahmen, was));
     };
 
     xcb_window_t d = 0;
     QRect g;
-    Aufnahme bild;
-    ASSERT_NO_FATAL_FAILURE(zeigeDialog(d, g, bild));
-    ASSERT_EQ(bild.ausschnitt(abbrechen), abbrechenRuhig_) << "Abbrechen on first showing";
-    ASSERT_EQ(bild.ausschnitt(ok), okRuhig_) << "OK on first showing";
+    ASSERT_NO_FATAL_FAILURE(zeigeDialog(d, g, "both buttons without a frame on first showing"));
 
     for (int runde = 0; runde < 150; ++runde) {
         for (const QRect& knopf : {abbrechen, ok}) {
             const bool istAbbrechen = knopf == abbrechen;
             SCOPED_TRACE("round " + std::to_string(runde) + ", closed by " +
                          (istAbbrechen ? "Abbrechen" : "OK"));
-            // Over the button its frame shows, so the comparison tells the two looks apart.
+            const Aufnahme& ruhig = istAbbrechen ? abbrechenRuhig_ : okRuhig_;
+            // The button is closed while it shows its frame, as when a player clicks it.
             zeiger_.bewege(g.left() + knopf.center().x(), g.top() + knopf.center().y());
-            ASSERT_NO_FATAL_FAILURE(ruhigesBild(d, bild));
-            ASSERT_NE(bild.ausschnitt(knopf), istAbbrechen ? abbrechenRuhig_ : okRuhig_)
-                << "no frame under the pointer";
+            ASSERT_NO_FATAL_FAILURE(warteAuf(
+                d, [&](const Aufnahme& a) { return a.ausschnitt(knopf) != ruhig; },
+                "the frame under the pointer"));
             klicke(g.topLeft(), knopf.center());
             zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
             ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), false));
-            ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+            Aufnahme brett;
+            ASSERT_NO_FATAL_FAILURE(beruhige(brett));
 
-            ASSERT_NO_FATAL_FAILURE(zeigeDialog(d, g, bild));
-            ASSERT_EQ(bild.ausschnitt(abbrechen), abbrechenRuhig_) << "Abbrechen shown again";
-            ASSERT_EQ(bild.ausschnitt(ok), okRuhig_) << "OK shown again";
+            ASSERT_NO_FATAL_FAILURE(
+                zeigeDialog(d, g, "both buttons without a frame when shown again"));
         }
     }
     klicke(g.topLeft(), abbrechen.center());
