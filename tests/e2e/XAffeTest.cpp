@@ -534,10 +534,9 @@ class XAffe : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(warteAuf(ruhig, "the info button without its frame"));
     }
 
-    // The same in a dialog, with its OK button as rendered here without a frame. A dialog shown
-    // again can show the frame of the button it was closed with although the pointer is
-    // elsewhere; the pointer crossing the button clears it, if the program sees it on the
-    // button at all (it merges pointer moves that queue up).
+    // The same in a dialog, with its OK button as rendered here without a frame. The barrier
+    // starts from the button without one, so the pointer crosses it until it shows none: the
+    // program merges pointer moves that queue up, so one crossing can go unseen.
     void dialogSchranke(xcb_window_t d, QPoint ecke) {
         const QRect ok = Form2->SpeedButton1->geometry();
         const auto ruhig = [&] {
@@ -545,14 +544,6 @@ class XAffe : public ::testing::Test {
             const std::optional<Aufnahme> a = server_.aufnahme(d, fehler);
             EXPECT_TRUE(a) << fehler;
             return a && a->ausschnitt(ok) == okRuhig_;
-        };
-        const auto warte = [&](bool gerahmt, const char* was) {
-            zeiger_.synchron();
-            const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
-            while (ruhig() == gerahmt) {
-                ASSERT_LT(std::chrono::steady_clock::now(), ende) << "waited in vain for " << was;
-                ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
-            }
         };
         const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
         do {
@@ -568,29 +559,23 @@ class XAffe : public ::testing::Test {
             ASSERT_TRUE(server_.pinge(fenster_));
         } while (!ruhig());
         zeiger_.bewege(ecke.x() + ok.center().x(), ecke.y() + ok.center().y());
-        ASSERT_NO_FATAL_FAILURE(warte(true, "the OK button's frame under the pointer"));
+        ASSERT_NO_FATAL_FAILURE(warteAuf(
+            d, [&](const Aufnahme& a) { return a.ausschnitt(ok) != okRuhig_; },
+            "the OK button's frame under the pointer"));
     }
 
     // Waits until the program has handled all input and its window no longer changes. The
-    // barrier needs the main window to take input, so not while a dialog is shown.
-    void beruhige(Aufnahme& ergebnis, bool mitSchranke = true) {
-        if (mitSchranke) {
-            ASSERT_NO_FATAL_FAILURE(schranke());
-        }
-        ASSERT_NO_FATAL_FAILURE(ruhigesBild(fenster_, ergebnis));
-    }
-
-    // The picture of window `ziel` once the program has handled all input and it no longer
-    // changes.
-    void ruhigesBild(xcb_window_t ziel, Aufnahme& ergebnis) {
-        zeiger_.synchron();
+    // barrier needs the main window to take input, so not while a dialog is shown. Only after it
+    // does a steady picture mean a painted one: pings alone can come back before the paint.
+    void beruhige(Aufnahme& ergebnis) {
+        ASSERT_NO_FATAL_FAILURE(schranke());
         std::optional<Aufnahme> vorher;
         for (int runde = 0; runde < 100; ++runde) {
             for (int k = 0; k < 3; ++k) {
                 ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
             }
             std::string fehler;
-            std::optional<Aufnahme> jetzt = server_.aufnahme(ziel, fehler);
+            std::optional<Aufnahme> jetzt = server_.aufnahme(fenster_, fehler);
             ASSERT_TRUE(jetzt) << fehler;
             if (vorher && *vorher == *jetzt) {
                 ergebnis = std::move(*jetzt);
