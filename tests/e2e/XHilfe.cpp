@@ -153,6 +153,32 @@ QString text(quint32 fenster, const char* name) {
     return r->type == XCB_ATOM_STRING ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
 }
 
+std::vector<quint32> werte(quint32 fenster, const char* eigenschaft) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const auto v = werte32(c.get(), fenster, eigenschaft);
+    return {v.begin(), v.end()};
+}
+
+QStringList atome(quint32 fenster, const char* eigenschaft) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    QStringList namen;
+    for (const std::uint32_t a : werte32(c.get(), fenster, eigenschaft)) {
+        const Antwort<xcb_get_atom_name_reply_t> r(
+            xcb_get_atom_name_reply(c.get(), xcb_get_atom_name(c.get(), a), nullptr));
+        if (r) {
+            namen << QString::fromLatin1(xcb_get_atom_name_name(r.get()),
+                                         xcb_get_atom_name_name_length(r.get()));
+        }
+    }
+    return namen;
+}
+
 quint32 transientFuer(quint32 fenster) {
     const auto c = verbinde();
     if (!c) {

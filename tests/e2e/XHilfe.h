@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 // QString as text in test failure messages; found by argument-dependent lookup, so global.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -53,6 +54,10 @@ QRect innen(quint32 fenster);
 QMargins rahmen(quint32 fenster);
 // A text property such as _NET_WM_NAME (UTF-8) or WM_NAME (Latin-1); empty if unset.
 QString text(quint32 fenster, const char* eigenschaft);
+// The 32-bit values of a property such as _MOTIF_WM_HINTS; none if unset.
+std::vector<quint32> werte(quint32 fenster, const char* eigenschaft);
+// The names of the atoms a property lists, such as _NET_WM_ALLOWED_ACTIONS.
+QStringList atome(quint32 fenster, const char* eigenschaft);
 // WM_TRANSIENT_FOR, 0 if unset.
 quint32 transientFuer(quint32 fenster);
 // Whether the window is mapped and all its ancestors are.
