@@ -101,6 +101,14 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*plattform));
         umgebungBeimStart.qtPlattform = *plattform;
     }
+    // Qt reads its scale factors as the application is created.
+    if (const auto f = start::skalierung(qgetenv("QT_SCALE_FACTOR").toStdString())) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(*f));
+    }
+    if (const auto f =
+            start::bildschirmSkalierung(qgetenv("QT_SCREEN_SCALE_FACTORS").toStdString())) {
+        qputenv("QT_SCREEN_SCALE_FACTORS", QByteArray::fromStdString(*f));
+    }
     if (start::fehltAnzeige(umgebungBeimStart)) {
         std::fprintf(stderr, "%s\n", start::keineAnzeige().c_str());
         return 1;

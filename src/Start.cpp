@@ -1,7 +1,9 @@
 // What the program decides before Qt starts: its command line and the window system to use.
 #include "Start.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace start {
 
@@ -15,6 +17,18 @@ std::string variable(const char* name) {
 constexpr std::string_view Ausweg =
     "; run it in a desktop session, or with DISPLAY naming a running X server "
     "(for example DISPLAY=:0 oktaquad)";
+
+// A factor Qt would take that is below 1: a whole number in decimal, blanks around it allowed.
+bool unterEins(std::string_view text) {
+    const auto anfang = text.find_first_not_of(" \t");
+    if (anfang == std::string_view::npos) {
+        return false;
+    }
+    const std::string zahl(text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1));
+    char* ende = nullptr;
+    const double f = std::strtod(zahl.c_str(), &ende);
+    return ende == zahl.c_str() + zahl.size() && f > 0 && f < 1;
+}
 
 } // namespace
 
@@ -50,6 +64,37 @@ bool fehltAnzeige(const Umgebung& u) {
         return true;
     }
     return u.qtPlattform.empty() && u.waylandAnzeige.empty();
+}
+
+std::optional<std::string> skalierung(std::string_view wert) {
+    if (unterEins(wert)) {
+        return "1";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> bildschirmSkalierung(std::string_view liste) {
+    std::string neu;
+    bool geaendert = false;
+    std::size_t anfang = 0;
+    for (;;) {
+        const std::size_t ende = std::min(liste.find(';', anfang), liste.size());
+        const std::string_view eintrag = liste.substr(anfang, ende - anfang);
+        const std::size_t gleich = eintrag.find('=');
+        const std::size_t faktor = gleich == std::string_view::npos ? 0 : gleich + 1;
+        if (unterEins(eintrag.substr(faktor))) {
+            neu += std::string(eintrag.substr(0, faktor)) + "1";
+            geaendert = true;
+        } else {
+            neu += eintrag;
+        }
+        if (ende == liste.size()) {
+            break;
+        }
+        neu += ';';
+        anfang = ende + 1;
+    }
+    return geaendert ? std::optional(neu) : std::nullopt;
 }
 
 std::string keineAnzeige() {

@@ -1,6 +1,7 @@
 // Helpers for driving and inspecting the real X server: xdotool runs and a window close request.
 #pragma once
 
+#include <QImage>
 #include <QMargins>
 #include <QRect>
 #include <QString>
@@ -60,6 +61,8 @@ std::vector<quint32> werte(quint32 fenster, const char* eigenschaft);
 QStringList atome(quint32 fenster, const char* eigenschaft);
 // WM_TRANSIENT_FOR, 0 if unset.
 quint32 transientFuer(quint32 fenster);
+// The window's pixels as the X server holds them, opaque; null unless it is viewable.
+QImage bild(quint32 fenster);
 // Whether the window is mapped and all its ancestors are.
 bool sichtbar(quint32 fenster);
 // Waits until the window manager has handled every request sent to it before: it answers a

@@ -129,4 +129,57 @@ TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
     EXPECT_EQ(keine.find('\n'), std::string::npos) << keine;
 }
 
+// Scale factors below 1, which Qt would take but cannot paint widgets at, count as 1; whatever
+// Qt would refuse or can paint stays as it is.
+TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
+    const struct {
+        const char* wert;
+        std::optional<std::string> neu;
+    } faelle[] = {
+        {"0.5", "1"},
+        {"0.75", "1"},
+        {"0.9", "1"},
+        {" 0.9 ", "1"},
+        {".5", "1"},
+        {"5e-1", "1"},
+        {"0.999", "1"},
+        {"1", std::nullopt},
+        {"1.25", std::nullopt},
+        {"2", std::nullopt},
+        {"7", std::nullopt},
+        {"", std::nullopt},
+        // Qt ignores these itself: nothing to raise.
+        {"0", std::nullopt},
+        {"-0.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"0.5x", std::nullopt},
+        {"0,5", std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(start::skalierung(f.wert), f.neu) << '"' << f.wert << '"';
+    }
+}
+
+TEST(Skalierung, BildschirmFaktorenUnterEinsWerdenEins) {
+    const struct {
+        const char* liste;
+        std::optional<std::string> neu;
+    } faelle[] = {
+        {"0.5", "1"},
+        {"2;0.75", "2;1"},
+        {"0.5;0.5", "1;1"},
+        {"HDMI-1=0.5;DP-2=2", "HDMI-1=1;DP-2=2"},
+        {"screen0=0.9", "screen0=1"},
+        {"1.5;2", std::nullopt},
+        {"HDMI-1=2", std::nullopt},
+        {"", std::nullopt},
+        {"x=;0", std::nullopt},
+        // Empty entries are kept where they were.
+        {"0.5;;2", "1;;2"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(start::bildschirmSkalierung(f.liste), f.neu) << '"' << f.liste << '"';
+    }
+}
+
 } // namespace
