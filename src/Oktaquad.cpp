@@ -9,8 +9,10 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -34,6 +36,19 @@ void hilfe() {
                 "Home page: http://%s/\n"
                 "E-mail: %s\n",
                 Aufrufzeile, OKTAQUAD_HOST, OKTAQUAD_MAIL);
+}
+
+// What --help and --version print has to arrive: a full disk or a closed output is an error, as
+// for the standard tools, and not a success.
+int ausgegeben() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int grund = errno;
+        std::fprintf(stderr, "oktaquad: write error%s%s\n", grund ? ": " : "",
+                     grund ? std::strerror(grund) : "");
+        return 1;
+    }
+    return 0;
 }
 
 // While the application is set up, Qt's messages are held back: if its platform cannot start,
@@ -85,10 +100,10 @@ int main(int argc, char* argv[]) {
     switch (start::werteAus(argumente)) {
     case start::Auftrag::Hilfe:
         hilfe();
-        return 0;
+        return ausgegeben();
     case start::Auftrag::Version:
         std::printf("oktaquad %s\n", OKTAQUAD_VERSION);
-        return 0;
+        return ausgegeben();
     case start::Auftrag::Falsch:
         std::fprintf(stderr, "%s\n", Aufrufzeile);
         return 2;

@@ -119,4 +119,44 @@ INSTANTIATE_TEST_SUITE_P(
               "QT_QPA_PLATFORM (\"bogus\")"}),
     [](const ::testing::TestParamInfo<Start>& i) { return std::string(i.param.name); });
 
+// --help and --version whose output cannot be written: the standard tools' "write error" and a
+// status that says so, whether the disk is full or the output closed.
+struct Schreibfehler {
+    const char* name;
+    const char* option;
+    const char* umleitung; // of standard output, in the shell
+};
+
+void PrintTo(const Schreibfehler& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class Ausgabe : public ::testing::TestWithParam<Schreibfehler> {};
+
+TEST_P(Ausgabe, SchreibfehlerEndetMitFehlerstatus) {
+    const Schreibfehler& s = GetParam();
+    QProcess programm;
+    programm.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("exec \"$0\" \"$1\" ") + QString::fromLatin1(s.umleitung),
+                    QStringLiteral(OKTAQUAD_PROGRAMM), QString::fromLatin1(s.option)});
+    ASSERT_TRUE(programm.waitForStarted(15000)) << programm.errorString().toStdString();
+    ASSERT_TRUE(programm.waitForFinished(15000)) << "the program did not end by itself";
+    const std::string fehler = programm.readAllStandardError().toStdString();
+
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programm.exitCode(), 1) << fehler;
+    EXPECT_TRUE(fehler.starts_with("oktaquad: write error")) << fehler;
+    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "not one line: " << fehler;
+}
+
+INSTANTIATE_TEST_SUITE_P(Optionen, Ausgabe,
+                         ::testing::Values(Schreibfehler{"HilfeVoll", "--help", ">/dev/full"},
+                                           Schreibfehler{"HilfeGeschlossen", "--help", ">&-"},
+                                           Schreibfehler{"VersionVoll", "--version", ">/dev/full"},
+                                           Schreibfehler{"VersionGeschlossen", "--version", ">&-"}),
+                         [](const ::testing::TestParamInfo<Schreibfehler>& i) {
+                             return std::string(i.param.name);
+                         });
+
 } // namespace
