@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,30 @@ std::vector<Meldung>* zurueckgehalten = nullptr;
 std::mutex zurueckhalten; // Qt's platform may start threads of its own while it sets up
 start::Umgebung umgebungBeimStart;
 
+// Qt's library loader tells why a platform plugin could not be loaded only in debug messages of
+// its own category. They are asked for while the application is set up, and shown afterwards
+// only if the user's logging rules ask for them too.
+constexpr const char* Ladekategorie = "qt.core.library";
+QLoggingCategory::CategoryFilter vorigerFilter = nullptr;
+bool ladeMeldungenErbeten = false;
+
+void mitLadeMeldungen(QLoggingCategory* kategorie) {
+    if (vorigerFilter) {
+        vorigerFilter(kategorie);
+    }
+    if (std::strcmp(kategorie->categoryName(), Ladekategorie) == 0) {
+        ladeMeldungenErbeten = kategorie->isDebugEnabled();
+        kategorie->setEnabled(QtDebugMsg, true);
+    }
+}
+
+std::string ohneSpeicherZeile;
+
+[[noreturn]] void ohneSpeicher() {
+    std::fputs(ohneSpeicherZeile.c_str(), stderr);
+    std::_Exit(1);
+}
+
 void halteZurueck(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
     const std::lock_guard sperre(zurueckhalten);
     const std::string kategorie = ort.category ? ort.category : "";
@@ -76,7 +102,18 @@ void halteZurueck(QtMsgType art, const QMessageLogContext& ort, const QString& t
         zurueckgehalten->push_back({art, kategorie, text});
         return;
     }
-    // The platform plugins' own warnings say best what went wrong, one for each platform tried.
+    // A plugin that could not be loaded says most: the system's reason, out of memory included.
+    for (const Meldung& m : zurueckgehalten ? *zurueckgehalten : std::vector<Meldung>()) {
+        if (m.art == QtDebugMsg && m.kategorie == Ladekategorie) {
+            if (const auto fehler = start::ladefehler(m.text.toStdString())) {
+                std::fputs((start::pluginFehlt(*fehler) + '\n').c_str(), stderr);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+    }
+    // Else the platform plugins' own warnings say best what went wrong, one for each platform
+    // tried.
     std::string grund;
     for (const Meldung& m : zurueckgehalten ? *zurueckgehalten : std::vector<Meldung>()) {
         if (m.art != QtDebugMsg && m.art != QtInfoMsg && m.kategorie.starts_with("qt.qpa.")) {
@@ -134,7 +171,13 @@ int main(int argc, char* argv[]) {
     std::vector<Meldung> meldungen;
     zurueckgehalten = &meldungen;
     const QtMessageHandler vorher = qInstallMessageHandler(halteZurueck);
+    vorigerFilter = QLoggingCategory::installFilter(mitLadeMeldungen);
+    // Memory that runs out while Qt starts ends the program with a line saying so.
+    ohneSpeicherZeile = start::keinSpeicher() + '\n';
+    const std::new_handler vorherigerMangel = std::set_new_handler(ohneSpeicher);
     QApplication app(qtArgc, argv);
+    std::set_new_handler(vorherigerMangel);
+    QLoggingCategory::installFilter(vorigerFilter);
     {
         const std::lock_guard sperre(zurueckhalten);
         qInstallMessageHandler(vorher);
@@ -142,6 +185,9 @@ int main(int argc, char* argv[]) {
     }
     // The application started: what Qt said meanwhile goes out as usual.
     for (const Meldung& m : meldungen) {
+        if (m.art == QtDebugMsg && m.kategorie == Ladekategorie && !ladeMeldungenErbeten) {
+            continue;
+        }
         const QMessageLogContext ort(nullptr, 0, nullptr,
                                      m.kategorie.empty() ? nullptr : m.kategorie.c_str());
         qt_message_output(m.art, ort, m.text);

@@ -47,4 +47,20 @@ std::optional<std::string> bildschirmSkalierung(std::string_view liste);
 std::string keineAnzeige();
 std::string plattformFehlt(const Umgebung& u, std::string_view grund);
 
+// A platform plugin that Qt found but could not load, in the words of Qt's library loader.
+struct Ladefehler {
+    std::string plugin; // as QT_QPA_PLATFORM names it, "xcb"
+    std::string grund;  // the system's reason
+};
+
+// Reads one debug message of Qt's library loader (category qt.core.library); nothing unless it
+// tells of a platform plugin that could not be loaded.
+std::optional<Ladefehler> ladefehler(std::string_view meldung);
+// Whether the system's reason means that memory ran out.
+bool speicherMangel(std::string_view grund);
+// The one line printed when a platform plugin could not be loaded, saying so when memory ran out,
+// and the one printed when memory ran out anywhere else during the start.
+std::string pluginFehlt(const Ladefehler& f);
+std::string keinSpeicher();
+
 } // namespace start

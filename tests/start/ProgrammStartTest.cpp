@@ -97,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
               "oktaquad: ",
               "DISPLAY is not set"},
         Start{"UnerreichbaresDisplay", {}, {{"DISPLAY", ":32123"}}, 1, "", "oktaquad: ", ":32123"},
+        // A display is named, so a desktop session may run: DISPLAY is what to look at.
+        Start{"UnerreichbaresDisplayOhneSitzungsrat",
+              {},
+              {{"DISPLAY", ":32123"}},
+              1,
+              "",
+              "oktaquad: cannot open a window: ",
+              "check that DISPLAY (\":32123\")",
+              "desktop session"},
         // Beside a Wayland compositor the X11 platform is chosen, so DISPLAY is what failed;
         // the line gives the reasons of every platform Qt tried, and Wayland is not one.
         Start{"XWaylandUnerreichbar",
@@ -158,5 +167,33 @@ INSTANTIATE_TEST_SUITE_P(Optionen, Ausgabe,
                          [](const ::testing::TestParamInfo<Schreibfehler>& i) {
                              return std::string(i.param.name);
                          });
+
+// Memory that runs out while Qt loads its platform plugin, as with a small address space: the line
+// says so, and tells of no desktop session to start.
+TEST(Speichermangel, BeimStartSagtEsSo) {
+#ifdef OKTAQUAD_SANITIZE
+    GTEST_SKIP() << "the sanitizers' own reservations exceed the limit";
+#endif
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_DEBUG_PLUGINS"}) {
+        umgebung.remove(QString::fromLatin1(v));
+    }
+    // The plugin is loaded before the display is reached: none needs to run.
+    umgebung.insert(QStringLiteral("DISPLAY"), QStringLiteral(":32123"));
+    QProcess programm;
+    programm.setProcessEnvironment(umgebung);
+    programm.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("ulimit -v 81920 && exec \"$0\""),
+                    QStringLiteral(OKTAQUAD_PROGRAMM)});
+    ASSERT_TRUE(programm.waitForStarted(15000)) << programm.errorString().toStdString();
+    ASSERT_TRUE(programm.waitForFinished(15000)) << "the program did not end by itself";
+    const std::string fehler = programm.readAllStandardError().toStdString();
+
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler;
+    EXPECT_EQ(programm.exitCode(), 1) << fehler;
+    EXPECT_TRUE(fehler.starts_with("oktaquad: out of memory")) << fehler;
+    EXPECT_EQ(fehler.find("desktop session"), std::string::npos) << fehler;
+    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "not one line: " << fehler;
+}
 
 } // namespace
