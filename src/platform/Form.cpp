@@ -165,6 +165,53 @@ QMargins rahmenJetzt(QWidget* w) {
     return qtRahmen(w);
 }
 
+// The name the running window manager gives itself on its check window; empty without one.
+QByteArray verwalterName(xcb_connection_t* c, xcb_window_t wurzelfenster) {
+    const xcb_atom_t pruef = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto aufWurzel = werte(c, wurzelfenster, pruef, XCB_ATOM_WINDOW);
+    if (!aufWurzel || aufWurzel->size() != 1 ||
+        werte(c, aufWurzel->front(), pruef, XCB_ATOM_WINDOW) != aufWurzel) {
+        return {};
+    }
+    const Antwort<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, aufWurzel->front(), atom(c, "_NET_WM_NAME"),
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                               nullptr));
+    if (!r || r->format != 8) {
+        return {};
+    }
+    return {static_cast<const char*>(xcb_get_property_value(r.get())),
+            xcb_get_property_value_length(r.get())};
+}
+
+// A dialog's title bar carries the close button alone. The Motif hints say so to every window
+// manager that reads them; Qt's own leave resizing in and ask for resize handles. Openbox
+// ignores the hints' minimise and maximise bits and leaves those buttons off only toolbar
+// windows, so there the dialog says it is one, still a dialog for any manager that reads on.
+void nurSchliessknopf(QWidget* w) {
+    xcb_connection_t* c = x11();
+    const auto fenster = static_cast<xcb_window_t>(w->internalWinId());
+    if (!c || fenster == XCB_WINDOW_NONE) {
+        return;
+    }
+    constexpr std::uint32_t Funktionen = 1, Verzierungen = 2;
+    constexpr std::uint32_t Verschieben = 4, Schliessen = 32;
+    constexpr std::uint32_t Rand = 2, Titel = 8;
+    const std::uint32_t motif[5] = {Funktionen | Verzierungen, Verschieben | Schliessen,
+                                    Rand | Titel, 0, 0};
+    const xcb_atom_t motifAtom = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, fenster, motifAtom, motifAtom, 32, 5, motif);
+    if (verwalterName(c, wurzel(c, fenster)) == "Openbox") {
+        const xcb_atom_t arten[] = {atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                    atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"),
+                                    atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, fenster, atom(c, "_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 3, arten);
+    }
+    xcb_flush(c);
+}
+
 // Brings a form that shows modally back to the front, also when it was minimised or unmapped
 // by someone else meanwhile.
 void holeNachVorn(QWidget* w) {
@@ -287,6 +334,8 @@ QMargins rahmenJetzt(QWidget* w) {
 
 void wacheUeberModales() {}
 
+void nurSchliessknopf(QWidget*) {}
+
 #endif
 
 } // namespace
@@ -302,7 +351,7 @@ void formCreated(Form* form) {
 
 } // namespace detail
 
-Form::Form(Border border) : QWidget(hauptform) {
+Form::Form(Border border) : QWidget(hauptform), rand_(border) {
     if (border == Border::Dialog) {
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
@@ -376,6 +425,11 @@ void Form::setVisible(bool visible) {
                 setGeometry(QRect(platz.topLeft() + QPoint(rahmen.left(), rahmen.top()), size()));
             }
         }
+    }
+    if (visible && rand_ == Border::Dialog && zeigtFenster()) {
+        // Before it is mapped, which is when a window manager reads what the title bar carries.
+        create();
+        nurSchliessknopf(this);
     }
     QWidget::setVisible(visible);
 }
