@@ -8,10 +8,13 @@
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+
+#include <qpa/qplatformbackingstore.h>
 
 #include <gtest/gtest.h>
 
@@ -330,6 +333,13 @@ struct Malbereiche : QObject {
     }
 };
 
+// What the window system gets of a control: its part of its window's backing store.
+QImage aufDemSchirm(QWidget* w) {
+    const QImage fenster = w->window()->backingStore()->handle()->toImage();
+    return fenster.copy(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 // Lets the control finish its pass and paint what it asked for.
 void lassMalen() {
     for (int k = 0; k < 3; ++k) {
@@ -356,7 +366,7 @@ TEST(BildDurchgang, MaltNurWasSichGeaendertHatUndAllesAusDerBitmap) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.bereiche.empty(); }));
     lassMalen();
     EXPECT_EQ(m.alle(), QRegion(QRect(20, 3, 6, 8)));
-    EXPECT_EQ(im.grab().toImage().convertToFormat(QImage::Format_RGB32), im.bitmap());
+    EXPECT_EQ(aufDemSchirm(&im), im.bitmap());
 
     m.bereiche.clear();
     for (const Zug& z : {Grund, RotesRechteck, Bild1, Achteck1, Ziffer}) {
@@ -365,27 +375,46 @@ TEST(BildDurchgang, MaltNurWasSichGeaendertHatUndAllesAusDerBitmap) {
     lassMalen();
     EXPECT_EQ(m.bereiche.size(), 0u) << "the same pass again painted";
 
-    // Asked to paint everything, as after an exposure, it paints everything from the bitmap.
-    im.repaint();
+    // Hidden, it is not painted; shown again, it paints everything from the bitmap, what
+    // changed meanwhile and what did not.
+    im.hide();
+    for (const Zug& z : {Grund, BlauesRechteck, Achteck1}) {
+        zeichne(im.canvas(), z);
+    }
+    lassMalen();
+    im.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&im));
+    lassMalen();
     ASSERT_FALSE(m.bereiche.empty());
     EXPECT_EQ(m.bereiche.back(), QRegion(im.rect()));
+    EXPECT_EQ(aufDemSchirm(&im), im.bitmap());
 }
 
-// Larger than its bitmap, the control shows the window colour beyond it.
-TEST(BildDurchgang, JenseitsDerBitmapDieFensterfarbe) {
+// Made larger than its bitmap, the control is painted anew: the bitmap and beyond it the
+// window colour.
+TEST(BildDurchgang, GroesserAlsDieBitmapJenseitsDieFensterfarbe) {
     ui::Image im(nullptr);
     im.resize(W, H);
     for (const Zug& z : {Grund, RotesRechteck, Achteck1}) {
         zeichne(im.canvas(), z);
     }
+    im.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&im));
+    lassMalen();
+    for (const Zug& z : {Grund, RotesRechteck, Bild1, Achteck1}) {
+        zeichne(im.canvas(), z);
+    }
+    lassMalen();
     const QImage bitmap = im.bitmap().copy();
     im.resize(W + 9, H + 6);
-    const QImage bild = im.grab().toImage();
-    const QColor fenster = im.palette().window().color();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aufDemSchirm(&im).size() == im.size(); }));
+    lassMalen();
+    const QImage bild = aufDemSchirm(&im);
+    const QRgb fenster = im.palette().window().color().rgb();
     for (int y = 0; y < bild.height(); ++y) {
         for (int x = 0; x < bild.width(); ++x) {
-            const QRgb soll = x < W && y < H ? bitmap.pixel(x, y) : fenster.rgb();
-            ASSERT_EQ(bild.pixel(x, y) | 0xFF000000u, soll | 0xFF000000u) << x << ',' << y;
+            const QRgb soll = x < W && y < H ? bitmap.pixel(x, y) : fenster;
+            ASSERT_EQ(bild.pixel(x, y), soll) << x << ',' << y;
         }
     }
 }
@@ -411,8 +440,7 @@ TEST(BrettDurchgang, EineFlaggeMaltNurIhreZelle) {
             << "painted beyond the flag, " << bereich.boundingRect().width() << " x "
             << bereich.boundingRect().height() << " pixels";
         EXPECT_FALSE(bereich.isEmpty());
-        const QImage bild = Form1->imFeld->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(bild, Form1->imFeld->bitmap().copy(Form1->imFeld->rect()));
+        EXPECT_EQ(aufDemSchirm(Form1->imFeld), Form1->imFeld->bitmap().copy(Form1->imFeld->rect()));
     }
     Form1->imFeld->removeEventFilter(&m);
 }
