@@ -215,12 +215,42 @@ void Bitmap::notiere(Zeichnung z, std::span<const QPoint> punkte) {
         jetzige_.clear();
         jetzigePunkte_.clear();
         jetzigeUmriss_ = QRect();
+    } else if (z.deckt && 2 * std::int64_t{z.bereich.width()} * z.bereich.height() >=
+                              std::int64_t{jetzigeUmriss_.width()} * jetzigeUmriss_.height()) {
+        // Much of what was drawn lies under it: what lies wholly under it shows no more. Only for
+        // large drawings, so that the work stays in proportion to what is drawn.
+        verdecke(z.bereich);
+    }
+    if (jetzige_.size() >= Hoechstzahl) {
+        // A pass that never ends (no event loop runs) must not keep every drawing: from here
+        // on all it touches counts as changed.
+        uebergelaufen_ = true;
+        jetzige_.clear();
+        jetzigePunkte_.clear();
     }
     jetzigeUmriss_ |= z.bereich;
     z.punkteAb = static_cast<std::uint32_t>(jetzigePunkte_.size());
     z.punkte = static_cast<std::uint32_t>(punkte.size());
     jetzigePunkte_.insert(jetzigePunkte_.end(), punkte.begin(), punkte.end());
     jetzige_.push_back(z);
+}
+
+void Bitmap::verdecke(const QRect& bereich) {
+    std::size_t behalten = 0;
+    std::size_t punkte = 0;
+    for (Zeichnung z : jetzige_) {
+        if (bereich.contains(z.bereich)) {
+            continue;
+        }
+        // Moving forward only: what is read next lies at or after what was written.
+        std::copy(jetzigePunkte_.begin() + z.punkteAb,
+                  jetzigePunkte_.begin() + z.punkteAb + z.punkte, jetzigePunkte_.begin() + punkte);
+        z.punkteAb = static_cast<std::uint32_t>(punkte);
+        punkte += z.punkte;
+        jetzige_[behalten++] = z;
+    }
+    jetzige_.resize(behalten);
+    jetzigePunkte_.resize(punkte);
 }
 
 namespace {
@@ -283,6 +313,11 @@ QRegion Bitmap::durchgang() {
     constexpr std::size_t Voraus = 8;
     constexpr int Hoechstens = 64;
     Sammlung s;
+    if (uebergelaufen_) {
+        s.nimm(jetzigeUmriss_ | vorigeUmriss_);
+        vorige_.clear(); // compared with nothing, the next pass counts as changed where it draws
+        jetzige_.clear();
+    }
     std::size_t i = 0;
     std::size_t j = 0;
     int unterschiede = 0;
@@ -327,7 +362,9 @@ QRegion Bitmap::durchgang() {
     std::swap(vorigePunkte_, jetzigePunkte_);
     jetzige_.clear();
     jetzigePunkte_.clear();
+    vorigeUmriss_ = jetzigeUmriss_;
     jetzigeUmriss_ = QRect();
+    uebergelaufen_ = false;
     return s.region();
 }
 

@@ -76,7 +76,11 @@ class Bitmap {
     // allocations.
     std::vector<Zeichnung> vorige_, jetzige_;
     std::vector<QPoint> vorigePunkte_, jetzigePunkte_;
-    QRect jetzigeUmriss_; // of the current pass's drawings
+    QRect vorigeUmriss_, jetzigeUmriss_; // of each pass's drawings
+    bool uebergelaufen_ = false;         // the current pass drew more than is kept
+    static constexpr std::size_t Hoechstzahl = 1 << 16;
+    // Forgets the current pass's drawings that lie wholly within `bereich`.
+    void verdecke(const QRect& bereich);
 };
 
 // Draws into the bitmap that `ziel` yields, a plain image or a Bitmap; every operation uses the

@@ -315,6 +315,25 @@ TEST(BitmapDurchgaenge, ZufaelligeAenderungenZeigenJedesGeaendertePixel) {
     EXPECT_GT(leer, 100); // else the last check would hardly have run
 }
 
+// A pass that never ends, as when no event loop runs, keeps only so many drawings; what it
+// changed is still all shown anew, and so is the next pass's.
+TEST(BitmapDurchgaenge, EinEndloserDurchgangZeigtAllesGeaenderte) {
+    ui::Bitmap b(W, H, Qt::white);
+    ui::Canvas c([&b]() -> ui::Bitmap& { return b; });
+    zeichne(c, Grund);
+    b.durchgang();
+    for (int runde = 0; runde < 2; ++runde) {
+        const QImage vorher = gezeigt(b);
+        for (int k = 0; k < 70000; ++k) {
+            const int x = k * 7 % W;
+            const int y = k / W % H;
+            zeichne(c, Zug{Rechteck, x, y, 1, 1, (k + runde) % 4, (k + runde) % 4});
+        }
+        const QRegion r = b.durchgang();
+        EXPECT_EQ(ausserhalb(vorher, gezeigt(b), r), "") << "round " << runde;
+    }
+}
+
 // Records the region of every paint event of a widget.
 struct Malbereiche : QObject {
     std::vector<QRegion> bereiche;
