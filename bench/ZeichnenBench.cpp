@@ -87,6 +87,28 @@ BENCHMARK(BM_Loslassen)
     ->ArgNames({"size", "paint"})
     ->Unit(benchmark::kMicrosecond);
 
+// The status strip as a click writes it, with the window shown: the four values written as the
+// release handler writes them, then the painting of what changed. Unchanged, as after most
+// reveals for the mine count; changed, as after a flag for the mine count and its bar.
+void BM_Statusleiste(benchmark::State& state) {
+    const bool geaendert = state.range(0) != 0;
+    Form1->show();
+    Form1->PBar1->setMax(100);
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        const int rest = geaendert ? 50 + k % 2 : 50;
+        Form1->laBomben->setCaption(QStringLiteral("Minen: %1").arg(rest));
+        Form1->PBar1->setPosition(rest);
+        Form1->PBar2->setPosition(12);
+        Form1->laGebiet->setCaption(QStringLiteral("Gesäubert: %1%").arg(Form1->PBar2->position()));
+        QApplication::processEvents();
+        ++k;
+    }
+    Form1->hide();
+}
+BENCHMARK(BM_Statusleiste)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char* argv[]) {
