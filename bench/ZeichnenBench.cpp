@@ -1,4 +1,5 @@
-// Benchmark: repainting the whole board, as after every click, on the offscreen platform.
+// Benchmark: repainting the whole board, as after every click, and the whole release handler of a
+// click, on the offscreen platform.
 #include "Anwendung.h"
 #include "Unit1.h"
 #include "game/Aufbau.h"
@@ -38,7 +39,7 @@ void BM_ZeichneFeld(benchmark::State& state) {
         benchmark::DoNotOptimize(Form1->imFeld->bitmap().constBits());
     }
 }
-BENCHMARK(BM_ZeichneFeld)->Arg(10)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZeichneFeld)->Arg(10)->Arg(18)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // The same with the window shown, as in play: every drawing operation asks for the board to be
 // shown again, which a hidden window skips.
@@ -53,7 +54,60 @@ void BM_ZeichneFeldGezeigt(benchmark::State& state) {
     QApplication::processEvents();
     Form1->hide();
 }
-BENCHMARK(BM_ZeichneFeldGezeigt)->Arg(10)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZeichneFeldGezeigt)->Arg(10)->Arg(18)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+// A right click on a hidden cell with the window shown, as in play: the release handler (the
+// move, the status strip, the repaint of the board), then what the event loop does before the
+// next click (the end of the pass and the painting of what changed). Every click sets or takes
+// away the same flag.
+void BM_Loslassen(benchmark::State& state) {
+    const int groesse = static_cast<int>(state.range(0));
+    halbGespielt(groesse);
+    const int mitte = (groesse / 2) * Rasterweite;
+    Spielfeld(groesse / 2, groesse / 2).Aufgedeckt = false;
+    Spielfeld(groesse / 2, groesse / 2).Markiert = false;
+    SpielLaeuft = true;
+    VersatzX = 0;
+    VersatzY = 0;
+    Form1->show();
+    QApplication::processEvents();
+    const bool malen = state.range(1) != 0;
+    for (auto _ : state) {
+        Form1->imFeldMouseDown(Form1->imFeld, ui::MouseButton::Right, Qt::NoModifier, mitte, mitte);
+        Form1->imFeldMouseUp(Form1->imFeld, ui::MouseButton::Right, Qt::NoModifier, mitte, mitte);
+        if (malen) {
+            QApplication::processEvents();
+        }
+    }
+    QApplication::processEvents();
+    Form1->hide();
+}
+BENCHMARK(BM_Loslassen)
+    ->ArgsProduct({{10, 18, 24}, {0, 1}})
+    ->ArgNames({"size", "paint"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The status strip as a click writes it, with the window shown: the four values written as the
+// release handler writes them, then the painting of what changed. Unchanged, as after most
+// reveals for the mine count; changed, as after a flag for the mine count and its bar.
+void BM_Statusleiste(benchmark::State& state) {
+    const bool geaendert = state.range(0) != 0;
+    Form1->show();
+    Form1->PBar1->setMax(100);
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        const int rest = geaendert ? 50 + k % 2 : 50;
+        Form1->laBomben->setCaption(QStringLiteral("Minen: %1").arg(rest));
+        Form1->PBar1->setPosition(rest);
+        Form1->PBar2->setPosition(12);
+        Form1->laGebiet->setCaption(QStringLiteral("Gesäubert: %1%").arg(Form1->PBar2->position()));
+        QApplication::processEvents();
+        ++k;
+    }
+    Form1->hide();
+}
+BENCHMARK(BM_Statusleiste)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,12 +1,14 @@
 // Click-to-repaint benchmark on a private Xvfb server: real XTest clicks, and the time from the
 // release to the first changed pixels that the X server holds, for the game and, click by click
-// in turn, for a Qt program whose one widget changes colour on every click.
+// in turn, for two Qt programs: one whose one widget changes colour on every click, and one that
+// refills a retained image of the board's size on every click and shows only the changed cell.
 #include "XMessung.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,9 +24,9 @@ constexpr int BrettLinks = 30;
 constexpr int BrettOben = 70;
 constexpr int NeuesSpielX = 41;
 constexpr int NeuesSpielY = 21;
-// In the new-game dialog: the third size item ("24x24") and the OK button.
+// In the new-game dialog: the size items ("10x10", "18x18", "24x24") and the OK button.
 constexpr int GroesseX = 36;
-constexpr int GroesseY = 68;
+constexpr int GroesseY[] = {30, 49, 68};
 constexpr int OkX = 56;
 constexpr int OkY = 107;
 
@@ -100,9 +102,10 @@ double missKlick(Display* d, Window w, Punkt p, unsigned knopf) {
 }
 
 struct Reihe {
-    const char* name;
+    std::string name;
     std::vector<double> spiel;
-    std::vector<double> basis;
+    std::vector<double> basis; // the one-colour widget
+    std::vector<double> boden; // the retained image showing only the changed cell
 };
 
 // How the board looks: the revealed cells are blue, the hidden ones grey (one pixel per cell,
@@ -137,7 +140,7 @@ Brett lies(Display* d, Window w, int groesse) {
     return brett;
 }
 
-// Starts a new game through the real dialog, choosing 24 x 24 if asked, and waits until the
+// Starts a new game through the real dialog, choosing its size if asked, and waits until the
 // window shows the fresh board of that size.
 void neuesSpiel(Display* d, const Programm& spiel, Window w, int groesse, bool groesseWaehlen) {
     const Bereich f = aufDemSchirm(d, w);
@@ -153,7 +156,11 @@ void neuesSpiel(Display* d, const Programm& spiel, Window w, int groesse, bool g
     }
     const Bereich db = aufDemSchirm(d, dialog);
     if (groesseWaehlen) {
-        klicke(d, db.x + GroesseX, db.y + GroesseY, Links);
+        klicke(d, db.x + GroesseX,
+               db.y + GroesseY[groesse == 10   ? 0
+                               : groesse == 18 ? 1
+                                               : 2],
+               Links);
     }
     klicke(d, db.x + OkX, db.y + OkY, Links);
     const Uhr::time_point los = Uhr::now();
@@ -168,10 +175,38 @@ void neuesSpiel(Display* d, const Programm& spiel, Window w, int groesse, bool g
     schlafe(100);
 }
 
+// The two programs the game is compared with for one board size, each a control of the
+// board's size: the one-colour widget left of the game, the floor right of it.
+struct Vergleich {
+    std::unique_ptr<Programm> basis, boden;
+    Window basisFenster = None, bodenFenster = None;
+    Punkt mitte{};
+};
+
+std::unique_ptr<Vergleich> vergleiche(const XServer& server, int groesse) {
+    Display* d = server.anzeige();
+    const std::string seite = std::to_string((groesse + 1) * Pitch);
+    auto v = std::make_unique<Vergleich>();
+    v->basis = std::make_unique<Programm>(
+        server, std::vector<std::string>{KLICK_BASIS, seite, seite, "0", "0"});
+    v->boden = std::make_unique<Programm>(
+        server, std::vector<std::string>{KLICK_BODEN, seite, seite, "1950", "0"});
+    v->basisFenster = warteAufFenster(d, v->basis->pid(), nullptr, 20000);
+    v->bodenFenster = warteAufFenster(d, v->boden->pid(), nullptr, 20000);
+    if (v->basisFenster == None || v->bodenFenster == None) {
+        abbruch("a baseline showed no window");
+    }
+    warteAufBild(d, v->basisFenster);
+    warteAufBild(d, v->bodenFenster);
+    v->mitte = {(groesse + 1) * Pitch / 2, (groesse + 1) * Pitch / 2};
+    return v;
+}
+
 void zeile(const Reihe& r) {
-    const double ms = median(r.spiel), mb = median(r.basis);
-    std::printf("| %-40s | %6.2f | %6.2f | %6.2f | %6.2f | %5.2f |\n", r.name, ms,
-                quantil(r.spiel, 0.9), mb, quantil(r.basis, 0.9), ms / mb);
+    std::printf("| %-38s | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %5.2f | %5.2f |\n",
+                r.name.c_str(), median(r.spiel), quantil(r.spiel, 0.9), median(r.basis),
+                quantil(r.basis, 0.9), median(r.boden), quantil(r.boden, 0.9),
+                gepaarterQuotient(r.spiel, r.basis), gepaarterQuotient(r.spiel, r.boden));
 }
 
 } // namespace
@@ -190,84 +225,121 @@ int main(int argc, char* argv[]) {
         } else if (std::strcmp(argv[k], "--seed") == 0 && k + 1 < argc) {
             saat = static_cast<unsigned>(std::strtoul(argv[++k], nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: %s [--clicks N] [--seed S] [--program GAME]\n", argv[0]);
-            return 2;
+            klicks = 0;
+            break;
         }
+    }
+    if (klicks < 1) {
+        std::fprintf(stderr, "usage: %s [--clicks N (at least 1)] [--seed S] [--program GAME]\n",
+                     argv[0]);
+        return 2;
     }
     const std::string lastVorher = last();
 
-    // Wide enough that the game, centred, never overlaps the two baseline widgets on the left.
-    const XServer server(1920, 1080);
+    // Wide enough that the game, centred, never overlaps the baselines left and right of it.
+    const XServer server(2560, 1440);
     Display* d = server.anzeige();
     const Programm spiel(server, {programm});
-    const Programm basis24(server, {KLICK_BASIS, "550", "550", "0", "0"});
-    const Programm basis10(server, {KLICK_BASIS, "242", "242", "0", "600"});
     const Window fenster = warteAufFenster(d, spiel.pid(), "Oktaquad", 20000);
-    const Window fenster24 = warteAufFenster(d, basis24.pid(), nullptr, 20000);
-    const Window fenster10 = warteAufFenster(d, basis10.pid(), nullptr, 20000);
-    if (fenster == None || fenster24 == None || fenster10 == None) {
-        abbruch("a program showed no window");
+    if (fenster == None) {
+        abbruch("the game showed no window");
     }
-    for (const Window w : {fenster, fenster24, fenster10}) {
-        warteAufBild(d, w);
-    }
+    warteAufBild(d, fenster);
 
     // Every other click lands 4 pixels left or right of the cell's centre: still the same cell,
     // but never a double click.
     const auto daneben = [](Punkt p, int k) { return Punkt{p.x + (k % 2 == 0 ? -4 : 4), p.y}; };
 
-    Reihe flagge10{"flag toggle, 10 x 10", {}, {}};
-    for (int k = 0; k < klicks; ++k) {
-        flagge10.spiel.push_back(missKlick(d, fenster, daneben(zelle(5, 5), k), Rechts));
-        flagge10.basis.push_back(missKlick(d, fenster10, daneben({121, 121}, k), Rechts));
-    }
-
-    neuesSpiel(d, spiel, fenster, 24, true);
-    Reihe flagge24{"flag toggle, 24 x 24", {}, {}};
-    for (int k = 0; k < klicks; ++k) {
-        flagge24.spiel.push_back(missKlick(d, fenster, daneben(zelle(12, 12), k), Rechts));
-        flagge24.basis.push_back(missKlick(d, fenster24, daneben({275, 275}, k), Rechts));
-    }
-
-    // A fresh game per reveal, since a cascade opens its cells only once. Where the mines lie
-    // cannot be seen before, so a reveal whose cascade proves small is not counted.
+    std::vector<Reihe> reihen;
     std::mt19937 zufall(saat);
-    std::uniform_int_distribution<int> feld(1, 24);
-    Reihe kaskade{"reveal with a large cascade, 24 x 24", {}, {}};
     long geoeffnet = 0;
     int versuche = 0;
-    while (static_cast<int>(kaskade.spiel.size()) < klicks) {
-        if (++versuche > 50 * klicks + 50) {
-            abbruch("too few large cascades");
+    for (const int groesse : {10, 18, 24}) {
+        if (groesse != 10) {
+            neuesSpiel(d, spiel, fenster, groesse, true);
         }
-        if (versuche > 1) {
-            neuesSpiel(d, spiel, fenster, 24, false);
+        const std::unique_ptr<Vergleich> v = vergleiche(server, groesse);
+        Reihe flagge{"flag toggle, " + std::to_string(groesse) + " x " + std::to_string(groesse),
+                     {},
+                     {},
+                     {}};
+        const Punkt z = zelle(groesse / 2, groesse / 2);
+        for (int k = 0; k < klicks; ++k) {
+            // The order turns round by round, so that none always follows the same other.
+            for (int n = 0; n < 3; ++n) {
+                switch ((k + n) % 3) {
+                case 0:
+                    flagge.spiel.push_back(missKlick(d, fenster, daneben(z, k), Rechts));
+                    break;
+                case 1:
+                    flagge.basis.push_back(
+                        missKlick(d, v->basisFenster, daneben(v->mitte, k), Rechts));
+                    break;
+                default:
+                    flagge.boden.push_back(
+                        missKlick(d, v->bodenFenster, daneben(v->mitte, k), Rechts));
+                    break;
+                }
+            }
         }
-        const Punkt p = zelle(feld(zufall), feld(zufall));
-        const double ms = missKlick(d, fenster, p, Links);
-        const Brett brett = lies(d, fenster, 24);
-        if (brett.explodiert || brett.offen < GrosseKaskade) {
+        reihen.push_back(std::move(flagge));
+        if (groesse != 24) {
             continue;
         }
-        geoeffnet += brett.offen;
-        kaskade.spiel.push_back(ms);
-        kaskade.basis.push_back(
-            missKlick(d, fenster24, daneben({275, 275}, static_cast<int>(geoeffnet)), Links));
+
+        // A fresh game per reveal, since a cascade opens its cells only once. Where the mines
+        // lie cannot be seen before, so a reveal whose cascade proves small is not counted.
+        std::uniform_int_distribution<int> feld(1, 24);
+        Reihe kaskade{"reveal with a large cascade, 24 x 24", {}, {}, {}};
+        while (static_cast<int>(kaskade.spiel.size()) < klicks) {
+            if (++versuche > 50 * klicks + 50) {
+                abbruch("too few large cascades");
+            }
+            if (versuche > 1) {
+                neuesSpiel(d, spiel, fenster, 24, false);
+            }
+            const Punkt p = zelle(feld(zufall), feld(zufall));
+            const double ms = missKlick(d, fenster, p, Links);
+            const Brett brett = lies(d, fenster, 24);
+            if (brett.explodiert || brett.offen < GrosseKaskade) {
+                continue;
+            }
+            geoeffnet += brett.offen;
+            kaskade.spiel.push_back(ms);
+            const int k = static_cast<int>(kaskade.spiel.size());
+            kaskade.basis.push_back(missKlick(d, v->basisFenster, daneben(v->mitte, k), Links));
+            kaskade.boden.push_back(missKlick(d, v->bodenFenster, daneben(v->mitte, k), Links));
+        }
+        reihen.push_back(std::move(kaskade));
+    }
+    if (!spiel.laeuft()) {
+        abbruch("the game ended during the benchmark");
+    }
+    for (const Reihe& r : reihen) {
+        const auto n = static_cast<std::size_t>(klicks);
+        pruefeReihe(r.name + ", game", r.spiel, n);
+        pruefeReihe(r.name + ", one-colour baseline", r.basis, n);
+        pruefeReihe(r.name + ", floor", r.boden, n);
     }
 
     std::printf("Click to repaint: ms from the release to the first changed pixels, %d clicks "
                 "each (load before: %s, after: %s)\n",
                 klicks, lastVorher.c_str(), last().c_str());
-    std::printf(
-        "Cascades: %d reveals tried (seed %u), %d counted, %.0f cells opened on average\n\n",
-        versuche, saat, klicks, static_cast<double>(geoeffnet) / klicks);
-    std::printf("| %-40s | %6s | %6s | %6s | %6s | %5s |\n", "", "game", "p90", "base", "p90",
-                "ratio");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(8, '-').c_str(),
-                std::string(8, '-').c_str(), std::string(8, '-').c_str(),
-                std::string(8, '-').c_str(), std::string(7, '-').c_str());
-    zeile(flagge10);
-    zeile(flagge24);
-    zeile(kaskade);
+    std::printf("Cascades: %d reveals tried (seed %u), %d counted, %.0f cells opened on average\n",
+                versuche, saat, klicks, static_cast<double>(geoeffnet) / klicks);
+    std::printf("1 col.: a widget that repaints all of itself in one colour; floor: a retained "
+                "image refilled\nwhole on every click, only the changed 22 x 22 cell repainted. "
+                "Ratios: median of the\nratios game / baseline round by round.\n\n");
+    std::printf("| %-38s | %6s | %6s | %6s | %6s | %6s | %6s | %5s | %5s |\n", "", "game", "p90",
+                "1 col.", "p90", "floor", "p90", "/1col", "/flr");
+    std::printf("|%s|", std::string(40, '-').c_str());
+    for (int k = 0; k < 6; ++k) {
+        std::printf("%s|", std::string(8, '-').c_str());
+    }
+    std::printf("%s|%s|\n", std::string(7, '-').c_str(), std::string(7, '-').c_str());
+    for (const Reihe& r : reihen) {
+        zeile(r);
+    }
+    schreibeAus();
     return 0;
 }

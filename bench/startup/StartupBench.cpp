@@ -74,16 +74,25 @@ double med(const std::vector<Lauf>& l, double Lauf::*feld) {
     return median(werte);
 }
 
-// One row: each program's median, then each game's ratio to the baseline (the last column).
+std::vector<double> reihe(const std::vector<Lauf>& l, double Lauf::*feld) {
+    std::vector<double> werte;
+    for (const Lauf& x : l) {
+        werte.push_back(x.*feld);
+    }
+    return werte;
+}
+
+// One row: each program's median, then each game's ratio to the baseline (the last column),
+// paired run by run: the median of the ratios of the runs.
 void zeile(const char* was, const char* einheit, const std::vector<Kandidat>& alle,
            double Lauf::*feld) {
     std::printf("| %-26s |", was);
     for (const Kandidat& k : alle) {
         std::printf(" %8.1f %s |", med(k.laeufe, feld), einheit);
     }
-    const double basis = med(alle.back().laeufe, feld);
+    const std::vector<double> basis = reihe(alle.back().laeufe, feld);
     for (std::size_t k = 0; k + 1 < alle.size(); ++k) {
-        std::printf(" %5.2f |", med(alle[k].laeufe, feld) / basis);
+        std::printf(" %5.2f |", gepaarterQuotient(reihe(alle[k].laeufe, feld), basis));
     }
     std::printf("\n");
 }
@@ -105,9 +114,14 @@ int main(int argc, char* argv[]) {
                             gleich == std::string::npos ? a : a.substr(gleich + 1),
                             {}});
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--program [NAME=]GAME]...\n", argv[0]);
-            return 2;
+            laeufe = 0;
+            break;
         }
+    }
+    if (laeufe < 1) {
+        std::fprintf(stderr, "usage: %s [--runs N (at least 1)] [--program [NAME=]GAME]...\n",
+                     argv[0]);
+        return 2;
     }
     if (alle.empty()) {
         alle.push_back({"oktaquad", OKTAQUAD_PROGRAMM, {}});
@@ -129,8 +143,14 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    std::printf("Start-up, %d runs each after a discarded warm-up, medians "
-                "(load before: %s, after: %s)\n\n",
+    for (const Kandidat& k : alle) {
+        for (double Lauf::*feld :
+             {&Lauf::sichtbar, &Lauf::gemalt, &Lauf::rechenzeit, &Lauf::speicher}) {
+            pruefeReihe(k.name, reihe(k.laeufe, feld), static_cast<std::size_t>(laeufe));
+        }
+    }
+    std::printf("Start-up, %d runs each after a discarded warm-up, medians; ratios: median of the "
+                "ratios\ngame / baseline run by run (load before: %s, after: %s)\n\n",
                 laeufe, lastVorher.c_str(), last().c_str());
     std::printf("| %-26s |", "");
     for (const Kandidat& k : alle) {
@@ -151,5 +171,6 @@ int main(int argc, char* argv[]) {
     zeile("first painted pixels", "ms ", alle, &Lauf::gemalt);
     zeile("processor time until then", "ms ", alle, &Lauf::rechenzeit);
     zeile("peak memory (VmHWM at 1 s)", "MiB", alle, &Lauf::speicher);
+    schreibeAus();
     return 0;
 }

@@ -79,7 +79,34 @@ void abbruch(const std::string& grund) {
     std::exit(1);
 }
 
+namespace {
+
+// A benchmark ended from outside says so, instead of leaving without a table and a word.
+extern "C" void signalBekommen(int nummer) {
+    static constexpr char text[] = "benchmark failed: ended by a signal\n";
+    ssize_t geschrieben = write(2, text, sizeof text - 1);
+    (void)geschrieben;
+    signal(nummer, SIG_DFL);
+    raise(nummer);
+}
+
+int verbindungWeg(Display*) {
+    abbruch("the connection to the X server broke");
+}
+
+void fangeAb() {
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+        signal(s, signalBekommen);
+    }
+    // A reader of the table that went away is a failure to write it, reported as one.
+    signal(SIGPIPE, SIG_IGN);
+    XSetIOErrorHandler(verbindungWeg);
+}
+
+} // namespace
+
 void eigenerSitzungsbus(char* argv[]) {
+    fangeAb();
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
         return;
     }
@@ -349,6 +376,32 @@ Uhr::time_point klicke(Display* d, int x, int y, unsigned knopf) {
     const Uhr::time_point los = Uhr::now();
     XFlush(d);
     return los;
+}
+
+double gepaarterQuotient(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> q;
+    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+        q.push_back(a[k] / b[k]);
+    }
+    return median(q);
+}
+
+void pruefeReihe(const std::string& was, const std::vector<double>& werte, std::size_t anzahl) {
+    if (werte.size() != anzahl) {
+        abbruch(was + ": " + std::to_string(werte.size()) + " figures instead of " +
+                std::to_string(anzahl));
+    }
+    for (const double w : werte) {
+        if (!std::isfinite(w) || w <= 0) {
+            abbruch(was + ": a figure that is not a positive time or amount");
+        }
+    }
+}
+
+void schreibeAus() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        abbruch(std::string("cannot write the table: ") + std::strerror(errno));
+    }
 }
 
 double median(std::vector<double> werte) {

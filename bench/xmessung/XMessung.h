@@ -88,6 +88,14 @@ std::vector<std::uint32_t> pixel(Display* d, Window w, const Bereich& b);
 // a player gives them: the press, a pause, then the release. Returns the moment the release went.
 Uhr::time_point klicke(Display* d, int x, int y, unsigned knopf);
 
+// The median of the ratios a[k] / b[k], round by round: steadier on a loaded machine than the
+// ratio of two medians, since both of a round meet the same load.
+double gepaarterQuotient(const std::vector<double>& a, const std::vector<double>& b);
+// Ends the benchmark with the reason unless `werte` holds `anzahl` positive finite figures.
+void pruefeReihe(const std::string& was, const std::vector<double>& werte, std::size_t anzahl);
+// Flushes standard output; ends the benchmark with the reason if the table could not be written.
+void schreibeAus();
+
 double median(std::vector<double> werte);
 // The q-quantile (0 <= q <= 1) by the nearest rank.
 double quantil(std::vector<double> werte, double q);

@@ -34,15 +34,38 @@ struct Farbe {
     quint32 wort;
 };
 
+// Whether an operation with these colours writes straight into the scan lines: then every
+// pixel it writes gets a value that follows from its parameters alone.
+bool direkt(const QImage& bild, std::initializer_list<QColor> farben) {
+    return wortweise(bild.format()) &&
+           std::all_of(farben.begin(), farben.end(),
+                       [](const QColor& c) { return c.alpha() == 255; });
+}
+
+// The kinds of drawing a Bitmap's pass notes.
+enum Art { Flaeche = 1, Rechteck, Vieleck, Text, Bild };
+
+// Pixels xa <= px < xb, ya <= py < yb as far as they lie on the bitmap.
+QRect aufDemBild(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb,
+                 const QImage& bild) {
+    xa = std::max<std::int64_t>(xa, 0);
+    ya = std::max<std::int64_t>(ya, 0);
+    xb = std::min<std::int64_t>(xb, bild.width());
+    yb = std::min<std::int64_t>(yb, bild.height());
+    if (xa >= xb || ya >= yb) {
+        return {};
+    }
+    return {static_cast<int>(xa), static_cast<int>(ya), static_cast<int>(xb - xa),
+            static_cast<int>(yb - ya)};
+}
+
 // Writes runs of pixels, clipped at the bitmap's edges: straight into the scan lines when every
 // colour of the operation is opaque and a pixel is a word, else through one painter.
 class Schreiber {
   public:
     Schreiber(QImage& bild, std::initializer_list<QColor> farben)
         : breite_(bild.width()), hoehe_(bild.height()) {
-        direkt_ = wortweise(bild.format()) &&
-                  std::all_of(farben.begin(), farben.end(),
-                              [](const QColor& c) { return c.alpha() == 255; });
+        direkt_ = direkt(bild, farben);
         if (direkt_) {
             bits_ = bild.bits(); // detaches once here, never per run
             proZeile_ = bild.bytesPerLine();
@@ -185,6 +208,175 @@ void Bitmap::zeige(QPainter& p, const QRect& bereich) const {
     }
 }
 
+void Bitmap::notiere(Zeichnung z, std::span<const QPoint> punkte) {
+    if (z.deckt && z.bereich.contains(jetzigeUmriss_)) {
+        // Nothing drawn before in this pass shows any more: as if the pass began here. So a
+        // pass that repaints everything twice compares like one that does it once.
+        jetzige_.clear();
+        jetzigePunkte_.clear();
+        jetzigeUmriss_ = QRect();
+    } else if (z.deckt && 2 * std::int64_t{z.bereich.width()} * z.bereich.height() >=
+                              std::int64_t{jetzigeUmriss_.width()} * jetzigeUmriss_.height()) {
+        // Much of what was drawn lies under it: what lies wholly under it shows no more. Only for
+        // large drawings, so that the work stays in proportion to what is drawn.
+        verdecke(z.bereich);
+    }
+    if (jetzige_.size() >= Hoechstzahl) {
+        // A pass that never ends (no event loop runs) must not keep every drawing: from here
+        // on all it touches counts as changed.
+        uebergelaufen_ = true;
+        jetzige_.clear();
+        jetzigePunkte_.clear();
+    }
+    jetzigeUmriss_ |= z.bereich;
+    z.punkteAb = static_cast<std::uint32_t>(jetzigePunkte_.size());
+    z.punkte = static_cast<std::uint32_t>(punkte.size());
+    jetzigePunkte_.insert(jetzigePunkte_.end(), punkte.begin(), punkte.end());
+    jetzige_.push_back(z);
+}
+
+void Bitmap::verdecke(const QRect& bereich) {
+    std::size_t behalten = 0;
+    std::size_t punkte = 0;
+    for (Zeichnung z : jetzige_) {
+        if (bereich.contains(z.bereich)) {
+            continue;
+        }
+        // Moving forward only: what is read next lies at or after what was written.
+        std::copy(jetzigePunkte_.begin() + z.punkteAb,
+                  jetzigePunkte_.begin() + z.punkteAb + z.punkte, jetzigePunkte_.begin() + punkte);
+        z.punkteAb = static_cast<std::uint32_t>(punkte);
+        punkte += z.punkte;
+        jetzige_[behalten++] = z;
+    }
+    jetzige_.resize(behalten);
+    jetzigePunkte_.resize(punkte);
+}
+
+namespace {
+
+// Collects the places of the drawings that differ; past a few, their bounding rectangle is
+// cheaper to show than a region of many pieces.
+class Sammlung {
+  public:
+    void nimm(const QRect& r) {
+        umriss_ |= r;
+        if (viele_) {
+            return;
+        }
+        for (const QRect& da : stuecke_) {
+            if (da.contains(r)) {
+                return; // a cell's text lies within its shape, and the same place comes twice
+            }
+        }
+        if (anzahl_ == stuecke_.size()) {
+            viele_ = true;
+            return;
+        }
+        stuecke_[anzahl_++] = r;
+    }
+    QRegion region() const {
+        if (viele_) {
+            return umriss_;
+        }
+        QRegion r;
+        for (std::size_t k = 0; k < anzahl_; ++k) {
+            r += stuecke_[k];
+        }
+        return r;
+    }
+
+  private:
+    std::array<QRect, 16> stuecke_;
+    std::size_t anzahl_ = 0;
+    bool viele_ = false;
+    QRect umriss_;
+};
+
+} // namespace
+
+QRegion Bitmap::durchgang() {
+    const auto gleich = [this](std::size_t i, std::size_t j) {
+        const Zeichnung& a = vorige_[i];
+        const Zeichnung& b = jetzige_[j];
+        return !a.mischt && !b.mischt && a.art == b.art && a.bereich == b.bereich &&
+               a.werte == b.werte && a.punkte == b.punkte &&
+               std::equal(vorigePunkte_.begin() + a.punkteAb,
+                          vorigePunkte_.begin() + a.punkteAb + a.punkte,
+                          jetzigePunkte_.begin() + b.punkteAb);
+    };
+    // The drawings are matched in order, so that the matched ones keep their order relative
+    // to each other: where a pixel lies only under matched drawings, the same drawing wrote it
+    // last in both passes. At a difference the nearest place where both go on alike is
+    // looked for a few drawings ahead (a drawing added, left out or changed); past a number of
+    // differences the rest counts as changed, which a scroll or a new game makes it anyway.
+    constexpr std::size_t Voraus = 8;
+    constexpr int Hoechstens = 64;
+    Sammlung s;
+    if (uebergelaufen_) {
+        s.nimm(jetzigeUmriss_ | vorigeUmriss_);
+        vorige_.clear(); // compared with nothing, the next pass counts as changed where it draws
+        jetzige_.clear();
+    }
+    std::size_t i = 0;
+    std::size_t j = 0;
+    int unterschiede = 0;
+    while (i < vorige_.size() && j < jetzige_.size() && unterschiede <= Hoechstens) {
+        if (gleich(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        ++unterschiede;
+        std::size_t weiterAlt = 1;
+        std::size_t weiterNeu = 1;
+        for (std::size_t d = 1; d <= 2 * Voraus; ++d) {
+            bool gefunden = false;
+            for (std::size_t a = d > Voraus ? d - Voraus : 0; a <= std::min(d, Voraus); ++a) {
+                const std::size_t b = d - a;
+                if (i + a < vorige_.size() && j + b < jetzige_.size() && gleich(i + a, j + b)) {
+                    weiterAlt = a;
+                    weiterNeu = b;
+                    gefunden = true;
+                    break;
+                }
+            }
+            if (gefunden) {
+                break;
+            }
+        }
+        for (std::size_t k = 0; k < weiterAlt; ++k) {
+            s.nimm(vorige_[i++].bereich);
+        }
+        for (std::size_t k = 0; k < weiterNeu; ++k) {
+            s.nimm(jetzige_[j++].bereich);
+        }
+    }
+    for (; i < vorige_.size(); ++i) {
+        s.nimm(vorige_[i].bereich);
+    }
+    for (; j < jetzige_.size(); ++j) {
+        s.nimm(jetzige_[j].bereich);
+    }
+    std::swap(vorige_, jetzige_);
+    std::swap(vorigePunkte_, jetzigePunkte_);
+    jetzige_.clear();
+    jetzigePunkte_.clear();
+    vorigeUmriss_ = jetzigeUmriss_;
+    jetzigeUmriss_ = QRect();
+    uebergelaufen_ = false;
+    return s.region();
+}
+
+void Canvas::Ziel::notiere(Bitmap::Zeichnung z, std::span<const QPoint> punkte) const {
+    if (flaeche == nullptr) {
+        return;
+    }
+    if (!z.bereich.isEmpty()) {
+        flaeche->notiere(z, punkte);
+    }
+}
+
 void Canvas::Ziel::brauche(std::int64_t ya, std::int64_t yb) const {
     if (flaeche != nullptr && ya < yb && ya < bild.height() && yb > 0) {
         flaeche->zeilen(static_cast<int>(std::min<std::int64_t>(yb, bild.height())));
@@ -205,6 +397,13 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
+    z.notiere({Flaeche,
+               aufDemBild(x1, y1, x2, y2, bild),
+               {x1, y1, x2, y2, brushColor.rgba()},
+               0,
+               0,
+               !direkt(bild, {brushColor}),
+               direkt(bild, {brushColor})});
     int bis = std::min(y2, bild.height());
     if (z.flaeche != nullptr && x1 <= 0 && x2 >= bild.width() && y1 < bild.height() &&
         y2 >= bild.height() && brushColor.alpha() == 255) {
@@ -227,6 +426,13 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
+    z.notiere({Rechteck,
+               aufDemBild(x1, y1, x2, y2, bild),
+               {x1, y1, x2, y2, brushColor.rgba(), penColor.rgba()},
+               0,
+               0,
+               !direkt(bild, {brushColor, penColor}),
+               direkt(bild, {brushColor, penColor})});
     z.brauche(y1, y2);
     Schreiber s(bild, {brushColor, penColor});
     const Farbe pinsel(brushColor);
@@ -250,12 +456,23 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
     if (punkte.empty()) {
         return;
     }
+    int xmin = INT_MAX;
+    int xmax = INT_MIN;
     int ymin = INT_MAX;
     int ymax = INT_MIN;
     for (const QPoint& p : punkte) {
+        xmin = std::min(xmin, p.x());
+        xmax = std::max(xmax, p.x());
         ymin = std::min(ymin, p.y());
         ymax = std::max(ymax, p.y());
     }
+    z.notiere({Vieleck,
+               aufDemBild(xmin, ymin, std::int64_t{xmax} + 1, std::int64_t{ymax} + 1, bild),
+               {brushColor.rgba(), penColor.rgba()},
+               0,
+               0,
+               !direkt(bild, {brushColor, penColor})},
+              punkte);
     // The rows that can show, and the one beyond each edge of the bitmap: the outline of a row
     // depends on the rows next to it.
     const int ya = std::max(ymin, -1);
@@ -357,7 +574,7 @@ const Canvas::Schriftzug& Canvas::schriftzug(const QString& text) {
         schriftzuege_.erase(schriftzuege_.begin());
     }
 
-    Schriftzug s{font, text, 0, 0, true, 0, 0, {}};
+    Schriftzug s{++schriftzugNummer_, font, text, 0, 0, true, 0, 0, {}, {}};
     QFont f = font;
     f.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics fm(f);
@@ -393,6 +610,10 @@ const Canvas::Schriftzug& Canvas::schriftzug(const QString& text) {
             }
         }
     }
+    s.umriss = QRect(0, 0, s.breite, s.hoehe);
+    for (const Lauf& l : s.laeufe) {
+        s.umriss |= QRect(l.xa, l.y, l.xb - l.xa + 1, 1);
+    }
     schriftzuege_.push_back(std::move(s));
     return schriftzuege_.back();
 }
@@ -401,9 +622,17 @@ void Canvas::textOut(int x, int y, const QString& text) {
     const Ziel z = ziel();
     QImage& bild = z.bild;
     const Schriftzug& s = schriftzug(text);
+    const bool gemalt = !s.scharf || !direkt(bild, {brushColor, fontColor});
+    z.notiere({Text,
+               aufDemBild(std::int64_t{x} + s.umriss.left(), std::int64_t{y} + s.umriss.top(),
+                          std::int64_t{x} + s.umriss.right() + 1,
+                          std::int64_t{y} + s.umriss.bottom() + 1, bild),
+               {x, y, static_cast<std::int64_t>(s.nummer), brushColor.rgba(), fontColor.rgba()},
+               0,
+               0,
+               gemalt});
     z.brauche(std::int64_t{y} + s.oben, std::int64_t{y} + s.unten);
-    if (!s.scharf || !wortweise(bild.format()) || brushColor.alpha() != 255 ||
-        fontColor.alpha() != 255) {
+    if (gemalt) {
         // Blended glyphs or colours: only the font's own renderer gets them right.
         QPainter p(&bild);
         hart(p);
@@ -429,8 +658,16 @@ void Canvas::textOut(int x, int y, const QString& text) {
 void Canvas::draw(int x, int y, const QImage& bild) {
     const Ziel z = ziel();
     QImage& ziel = z.bild;
+    const bool maskiert = hartMaskiert(bild);
+    z.notiere(
+        {Bild,
+         aufDemBild(x, y, std::int64_t{x} + bild.width(), std::int64_t{y} + bild.height(), ziel),
+         {x, y, bild.cacheKey()},
+         0,
+         0,
+         !maskiert || !wortweise(ziel.format())});
     z.brauche(y, std::int64_t{y} + bild.height());
-    if (!hartMaskiert(bild)) {
+    if (!maskiert) {
         QPainter p(&ziel);
         hart(p);
         p.drawImage(QPoint(x, y), bild);

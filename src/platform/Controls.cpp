@@ -44,6 +44,11 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 }
 
 void Label::setCaption(const QString& c) {
+    // Written on every click, mostly with the text it already shows: then measuring it again
+    // would be all the work there is.
+    if (c == text()) {
+        return;
+    }
     setText(c);
     const QFontMetrics fm(font());
     resize(fm.horizontalAdvance(c), fm.height());
@@ -83,6 +88,7 @@ void ProgressBar::setMax(int m) {
 }
 
 void ProgressBar::setPosition(int p) {
+    // QProgressBar paints a changed value at once; an unchanged one costs nothing.
     setValue(std::clamp(p, minimum(), maximum()));
 }
 

@@ -1,7 +1,9 @@
 // An image control with a retained bitmap and pointer holding.
 #include "platform/Image.h"
 
+#include <QMetaObject>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -41,22 +43,35 @@ Bitmap& Image::zeichenflaeche() {
     if (flaeche_.isNull()) {
         flaeche_ = Bitmap(std::max(width(), 1), std::max(height(), 1), Qt::white);
     }
-    // Once asked for, the next repaint shows every drawing made before it begins: asking again
-    // per drawing only cost a dirty-region update each time.
+    // The drawings made until the event loop is back form one pass; then the bitmap knows what
+    // the pass changed, and only that is shown anew.
     if (!neuZeigen_) {
-        update();
         neuZeigen_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                neuZeigen_ = false;
+                update(flaeche_.durchgang());
+            },
+            Qt::QueuedConnection);
     }
     return flaeche_;
 }
 
-void Image::paintEvent(QPaintEvent*) {
-    neuZeigen_ = false;
+void Image::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // Pixel for pixel, never smoothed, so the board stays crisp at any screen scale.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.fillRect(rect(), palette().window());
-    flaeche_.zeige(p, rect());
+    // Each pixel once: from the bitmap where it reaches, in the window colour beyond it.
+    const QRect bild = flaeche_.isNull() ? QRect() : flaeche_.bild().rect();
+    for (const QRect& r : event->region()) {
+        flaeche_.zeige(p, r);
+        if (!bild.contains(r)) {
+            for (const QRect& rest : QRegion(r).subtracted(bild)) {
+                p.fillRect(rest, palette().window());
+            }
+        }
+    }
 }
 
 void Image::showEvent(QShowEvent* event) {

@@ -68,7 +68,7 @@ class Image : public QWidget {
         QPointF global;
     };
     Ereignis gesehen_;       // the last press or release the window received
-    bool neuZeigen_ = false; // a repaint is asked for since the last one
+    bool neuZeigen_ = false; // a pass of drawings is under way
     bool haelt_ = false;
     bool andererHaelt_ = false;  // another control holds the pointer with the left button
     Qt::MouseButtons gedrueckt_; // presses delivered and not yet released

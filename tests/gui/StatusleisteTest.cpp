@@ -1,0 +1,125 @@
+// The status strip on every click: a caption or bar set to what it shows costs no layout and no
+// painting, and a changed caption lays out and paints only its label.
+#include "Unit1.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts, per watched widget, the paint events with their regions and the layout requests.
+struct Zaehler : QObject {
+    struct Je {
+        int malen = 0;
+        QRegion gemalt;
+        int layout = 0;
+        int groesse = 0;
+    };
+    std::map<QObject*, Je> je;
+
+    explicit Zaehler(const std::vector<QWidget*>& beobachtet) {
+        for (QWidget* w : beobachtet) {
+            je[w];
+            w->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        Je& z = je[o];
+        switch (e->type()) {
+        case QEvent::Paint:
+            ++z.malen;
+            z.gemalt += static_cast<QPaintEvent*>(e)->region();
+            break;
+        case QEvent::LayoutRequest:
+            ++z.layout;
+            break;
+        case QEvent::Resize:
+            ++z.groesse;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void lassMalen() {
+    for (int k = 0; k < 3; ++k) {
+        QCoreApplication::processEvents();
+    }
+}
+
+std::vector<QWidget*> leiste() {
+    return {Form1,        Form1->Panel1, Form1->laBomben, Form1->laGebiet,
+            Form1->PBar1, Form1->PBar2,  Form1->imFeld,   Form1->sbNeuesSpiel};
+}
+
+TEST(Statusleiste, UnveraendertKostetNichts) {
+    Form1->laBomben->setCaption(QStringLiteral("Minen: 7"));
+    Form1->laGebiet->setCaption(QStringLiteral("Gesäubert: 12%"));
+    Form1->PBar1->setMax(10);
+    Form1->PBar1->setPosition(7);
+    Form1->PBar2->setPosition(12);
+    lassMalen();
+
+    Zaehler z(leiste());
+    Form1->laBomben->setCaption(QStringLiteral("Minen: 7"));
+    Form1->laGebiet->setCaption(QStringLiteral("Gesäubert: 12%"));
+    Form1->PBar1->setPosition(7);
+    Form1->PBar2->setPosition(12);
+    Form1->PBar1->setMax(10);
+    lassMalen();
+    for (const auto& [w, je] : z.je) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+        EXPECT_EQ(je.malen, 0);
+        EXPECT_EQ(je.layout, 0);
+        EXPECT_EQ(je.groesse, 0);
+    }
+}
+
+TEST(Statusleiste, GeaenderteBeschriftungMaltNurIhrLabel) {
+    Form1->laBomben->setCaption(QStringLiteral("Minen: 7"));
+    Form1->PBar1->setMax(10);
+    Form1->PBar1->setPosition(7);
+    lassMalen();
+
+    // The same width and a different one.
+    for (const char* text : {"Minen: 6", "Minen: 10"}) {
+        SCOPED_TRACE(text);
+        std::vector<QWidget*> ohneLabel = leiste();
+        std::erase(ohneLabel, Form1->laBomben);
+        Zaehler z(ohneLabel);
+        Zaehler amLabel({Form1->laBomben});
+        Form1->laBomben->setCaption(QString::fromUtf8(text));
+        lassMalen();
+        EXPECT_EQ(Form1->laBomben->caption(), QString::fromUtf8(text));
+        EXPECT_EQ(Form1->laBomben->size(),
+                  QSize(Form1->laBomben->fontMetrics().horizontalAdvance(QString::fromUtf8(text)),
+                        Form1->laBomben->fontMetrics().height()));
+        EXPECT_GE(amLabel.je[Form1->laBomben].malen, 1);
+        // QLabel asks its parent for a layout, which the strip, having none, ignores; the
+        // window must not be asked, and nothing but the label changes its size.
+        EXPECT_EQ(z.je[Form1].layout, 0) << "the window was laid out";
+        for (const auto& [w, je] : z.je) {
+            EXPECT_EQ(je.groesse, 0) << w->metaObject()->className();
+        }
+        // The strip paints its ground under the label, nothing else.
+        const QRect label = Form1->laBomben->geometry();
+        EXPECT_TRUE(
+            z.je[Form1->Panel1].gemalt.subtracted(label.united(QRect(94, 0, 90, 16))).isEmpty());
+        for (QWidget* w :
+             {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form1->PBar1),
+              static_cast<QWidget*>(Form1->PBar2), static_cast<QWidget*>(Form1->laGebiet),
+              static_cast<QWidget*>(Form1->imFeld)}) {
+            EXPECT_EQ(z.je[w].malen, 0) << w->metaObject()->className();
+        }
+    }
+}
+
+} // namespace
