@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <tuple>
 
 using namespace game;
@@ -28,6 +29,18 @@ void naechsteOffene(int& c, int& r) {
     }
 }
 
+// The least number of moves per board. Every path is taken within a few hundred moves; the
+// thousands are for the rare orders of events, and too slow under memcheck, which sets fewer.
+int mindestZuege() {
+    const char* wert = std::getenv("OKTAQUAD_INVARIANTEN_ZUEGE");
+    if (wert == nullptr) {
+        return 4000;
+    }
+    char* ende = nullptr;
+    const long n = std::strtol(wert, &ende, 10);
+    return ende != wert && *ende == '\0' && n > 0 && n <= 40000 ? static_cast<int>(n) : 4000;
+}
+
 class Invarianten : public testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(Invarianten, NachJedemZufallszug) {
@@ -38,7 +51,8 @@ TEST_P(Invarianten, NachJedemZufallszug) {
     int zuege = 0;
     int verloren = 0;
     int gewonnen = 0;
-    while (zuege < 4000 || ((verloren == 0 || gewonnen == 0) && zuege < 40000)) {
+    const int mindestens = mindestZuege();
+    while (zuege < mindestens || ((verloren == 0 || gewonnen == 0) && zuege < 40000)) {
         Breite = groesse;
         Hoehe = groesse;
         AnzahlMinen = minenDichteregel(prozent, groesse, groesse);
