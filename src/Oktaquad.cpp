@@ -7,11 +7,15 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLoggingCategory>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +40,19 @@ void hilfe() {
                 Aufrufzeile, OKTAQUAD_HOST, OKTAQUAD_MAIL);
 }
 
+// What --help and --version print has to arrive: a full disk or a closed output is an error, as
+// for the standard tools, and not a success.
+int ausgegeben() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int grund = errno;
+        std::fprintf(stderr, "oktaquad: write error%s%s\n", grund ? ": " : "",
+                     grund ? std::strerror(grund) : "");
+        return 1;
+    }
+    return 0;
+}
+
 // While the application is set up, Qt's messages are held back: if its platform cannot start,
 // Qt ends the program with a fatal message after several lines of its own, and the player gets
 // one line saying what is missing instead.
@@ -49,6 +66,30 @@ std::vector<Meldung>* zurueckgehalten = nullptr;
 std::mutex zurueckhalten; // Qt's platform may start threads of its own while it sets up
 start::Umgebung umgebungBeimStart;
 
+// Qt's library loader tells why a platform plugin could not be loaded only in debug messages of
+// its own category. They are asked for while the application is set up, and shown afterwards
+// only if the user's logging rules ask for them too.
+constexpr const char* Ladekategorie = "qt.core.library";
+QLoggingCategory::CategoryFilter vorigerFilter = nullptr;
+bool ladeMeldungenErbeten = false;
+
+void mitLadeMeldungen(QLoggingCategory* kategorie) {
+    if (vorigerFilter) {
+        vorigerFilter(kategorie);
+    }
+    if (std::strcmp(kategorie->categoryName(), Ladekategorie) == 0) {
+        ladeMeldungenErbeten = kategorie->isDebugEnabled();
+        kategorie->setEnabled(QtDebugMsg, true);
+    }
+}
+
+std::string ohneSpeicherZeile;
+
+[[noreturn]] void ohneSpeicher() {
+    std::fputs(ohneSpeicherZeile.c_str(), stderr);
+    std::_Exit(1);
+}
+
 void halteZurueck(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
     const std::lock_guard sperre(zurueckhalten);
     const std::string kategorie = ort.category ? ort.category : "";
@@ -61,7 +102,18 @@ void halteZurueck(QtMsgType art, const QMessageLogContext& ort, const QString& t
         zurueckgehalten->push_back({art, kategorie, text});
         return;
     }
-    // The platform plugins' own warnings say best what went wrong, one for each platform tried.
+    // A plugin that could not be loaded says most: the system's reason, out of memory included.
+    for (const Meldung& m : zurueckgehalten ? *zurueckgehalten : std::vector<Meldung>()) {
+        if (m.art == QtDebugMsg && m.kategorie == Ladekategorie) {
+            if (const auto fehler = start::ladefehler(m.text.toStdString())) {
+                std::fputs((start::pluginFehlt(*fehler) + '\n').c_str(), stderr);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+    }
+    // Else the platform plugins' own warnings say best what went wrong, one for each platform
+    // tried.
     std::string grund;
     for (const Meldung& m : zurueckgehalten ? *zurueckgehalten : std::vector<Meldung>()) {
         if (m.art != QtDebugMsg && m.art != QtInfoMsg && m.kategorie.starts_with("qt.qpa.")) {
@@ -85,10 +137,10 @@ int main(int argc, char* argv[]) {
     switch (start::werteAus(argumente)) {
     case start::Auftrag::Hilfe:
         hilfe();
-        return 0;
+        return ausgegeben();
     case start::Auftrag::Version:
         std::printf("oktaquad %s\n", OKTAQUAD_VERSION);
-        return 0;
+        return ausgegeben();
     case start::Auftrag::Falsch:
         std::fprintf(stderr, "%s\n", Aufrufzeile);
         return 2;
@@ -101,6 +153,14 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*plattform));
         umgebungBeimStart.qtPlattform = *plattform;
     }
+    // Qt reads its scale factors as the application is created.
+    if (const auto f = start::skalierung(qgetenv("QT_SCALE_FACTOR").toStdString())) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(*f));
+    }
+    if (const auto f =
+            start::bildschirmSkalierung(qgetenv("QT_SCREEN_SCALE_FACTORS").toStdString())) {
+        qputenv("QT_SCREEN_SCALE_FACTORS", QByteArray::fromStdString(*f));
+    }
     if (start::fehltAnzeige(umgebungBeimStart)) {
         std::fprintf(stderr, "%s\n", start::keineAnzeige().c_str());
         return 1;
@@ -111,7 +171,13 @@ int main(int argc, char* argv[]) {
     std::vector<Meldung> meldungen;
     zurueckgehalten = &meldungen;
     const QtMessageHandler vorher = qInstallMessageHandler(halteZurueck);
+    vorigerFilter = QLoggingCategory::installFilter(mitLadeMeldungen);
+    // Memory that runs out while Qt starts ends the program with a line saying so.
+    ohneSpeicherZeile = start::keinSpeicher() + '\n';
+    const std::new_handler vorherigerMangel = std::set_new_handler(ohneSpeicher);
     QApplication app(qtArgc, argv);
+    std::set_new_handler(vorherigerMangel);
+    QLoggingCategory::installFilter(vorigerFilter);
     {
         const std::lock_guard sperre(zurueckhalten);
         qInstallMessageHandler(vorher);
@@ -119,6 +185,9 @@ int main(int argc, char* argv[]) {
     }
     // The application started: what Qt said meanwhile goes out as usual.
     for (const Meldung& m : meldungen) {
+        if (m.art == QtDebugMsg && m.kategorie == Ladekategorie && !ladeMeldungenErbeten) {
+            continue;
+        }
         const QMessageLogContext ort(nullptr, 0, nullptr,
                                      m.kategorie.empty() ? nullptr : m.kategorie.c_str());
         qt_message_output(m.art, ort, m.text);

@@ -1,7 +1,10 @@
 // What the program decides before Qt starts: its command line and the window system to use.
 #include "Start.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 namespace start {
 
@@ -12,9 +15,36 @@ std::string variable(const char* name) {
     return wert ? std::string(wert) : std::string();
 }
 
+std::string eineZeile(std::string_view text) {
+    std::string zeile;
+    for (const char c : text) {
+        zeile += c == '\n' ? ' ' : c; // one line, whatever Qt wrote
+    }
+    return zeile;
+}
+
+bool enthaelt(std::string_view text, std::string_view teil) {
+    return std::search(text.begin(), text.end(), teil.begin(), teil.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           }) != text.end();
+}
+
 constexpr std::string_view Ausweg =
     "; run it in a desktop session, or with DISPLAY naming a running X server "
     "(for example DISPLAY=:0 oktaquad)";
+
+// A factor Qt would take that is below 1: a whole number in decimal, blanks around it allowed.
+bool unterEins(std::string_view text) {
+    const auto anfang = text.find_first_not_of(" \t");
+    if (anfang == std::string_view::npos) {
+        return false;
+    }
+    const std::string zahl(text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1));
+    char* ende = nullptr;
+    const double f = std::strtod(zahl.c_str(), &ende);
+    return ende == zahl.c_str() + zahl.size() && f > 0 && f < 1;
+}
 
 } // namespace
 
@@ -52,23 +82,102 @@ bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung) {
     return u.qtPlattform.empty() && u.waylandAnzeige.empty();
 }
 
+std::optional<std::string> skalierung(std::string_view wert) {
+    if (unterEins(wert)) {
+        return "1";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> bildschirmSkalierung(std::string_view liste) {
+    std::string neu;
+    bool geaendert = false;
+    std::size_t anfang = 0;
+    for (;;) {
+        const std::size_t ende = std::min(liste.find(';', anfang), liste.size());
+        const std::string_view eintrag = liste.substr(anfang, ende - anfang);
+        const std::size_t gleich = eintrag.find('=');
+        const std::size_t faktor = gleich == std::string_view::npos ? 0 : gleich + 1;
+        if (unterEins(eintrag.substr(faktor))) {
+            neu += std::string(eintrag.substr(0, faktor)) + "1";
+            geaendert = true;
+        } else {
+            neu += eintrag;
+        }
+        if (ende == liste.size()) {
+            break;
+        }
+        neu += ';';
+        anfang = ende + 1;
+    }
+    return geaendert ? std::optional(neu) : std::nullopt;
+}
+
 std::string keineAnzeige() {
     return "oktaquad: no display: DISPLAY is not set" + std::string(Ausweg);
 }
 
 std::string plattformFehlt(const Umgebung& u, std::string_view grund) {
-    std::string zeile = "oktaquad: cannot open a window: ";
-    for (const char c : grund) {
-        zeile += c == '\n' ? ' ' : c; // one line, whatever Qt wrote
-    }
+    std::string zeile = "oktaquad: cannot open a window: " + eineZeile(grund);
     // Qt's platform list may hold several names separated by semicolons, tried in turn.
     if (!u.qtPlattform.empty() && u.qtPlattform.find("xcb") == std::string::npos) {
         zeile += "; check QT_QPA_PLATFORM (\"" + u.qtPlattform +
                  "\"), or unset it to use the desktop's display";
+    } else if (!u.x11Anzeige.empty()) {
+        // A display is named: the desktop session may well be running, and DISPLAY is what to
+        // look at.
+        zeile += "; check that DISPLAY (\"" + u.x11Anzeige +
+                 "\") names a running X server that lets you in (for example DISPLAY=:0 "
+                 "oktaquad)";
     } else {
         zeile += Ausweg;
     }
     return zeile;
+}
+
+std::optional<Ladefehler> ladefehler(std::string_view meldung) {
+    // "<path>/platforms/libq<name>.so" cannot load: Cannot load library <path>: (<reason>)
+    constexpr std::string_view Kann = " cannot load: ";
+    constexpr std::string_view Ordner = "/platforms/libq";
+    const std::size_t kann = meldung.find(Kann);
+    const std::size_t ordner = meldung.substr(0, kann).rfind(Ordner);
+    if (kann == std::string_view::npos || ordner == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t name = ordner + Ordner.size();
+    const std::size_t endung = meldung.find(".so", name);
+    if (endung == std::string_view::npos || endung > kann || endung == name) {
+        return std::nullopt;
+    }
+    std::string_view grund = meldung.substr(kann + Kann.size());
+    // The system's words are in the parentheses; the path before them is the plugin's again.
+    const std::size_t klammer = grund.find(": (");
+    if (klammer != std::string_view::npos && grund.ends_with(')')) {
+        grund = grund.substr(klammer + 3, grund.size() - klammer - 4);
+    }
+    return Ladefehler{std::string(meldung.substr(name, endung - name)), eineZeile(grund)};
+}
+
+bool speicherMangel(std::string_view grund) {
+    // The dynamic loader says "failed to map segment from shared object" alone when mmap ran out
+    // of address space, and adds the system's reason for any other failure.
+    constexpr std::string_view Abbilden = "failed to map segment from shared object";
+    return enthaelt(grund, "cannot allocate memory") || enthaelt(grund, "out of memory") ||
+           grund.ends_with(Abbilden);
+}
+
+std::string pluginFehlt(const Ladefehler& f) {
+    const std::string was =
+        "cannot load Qt's platform plugin \"" + f.plugin + "\" (" + f.grund + ")";
+    if (speicherMangel(f.grund)) {
+        return "oktaquad: out of memory: " + was;
+    }
+    return "oktaquad: " + was +
+           "; reinstalling Qt's platform plugins (on Debian the package qt6-qpa-plugins) may help";
+}
+
+std::string keinSpeicher() {
+    return "oktaquad: out of memory while starting";
 }
 
 } // namespace start

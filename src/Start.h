@@ -45,9 +45,33 @@ inline constexpr bool AnzeigeAusDerUmgebung = false;
 // alone leaves the choice to Qt, and other platforms (offscreen, vnc, ...) need none.
 bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung = AnzeigeAusDerUmgebung);
 
+// Qt paints widgets with no fewer device pixels than logical ones: below a factor of 1 their
+// windows shrink and their contents are cut off. So a scale factor below 1 that Qt would take
+// counts as 1; anything else is left to Qt. Each returns the variable's new value, if it must
+// change: QT_SCALE_FACTOR, one factor, and QT_SCREEN_SCALE_FACTORS, factors or name=factor
+// pairs separated by semicolons.
+std::optional<std::string> skalierung(std::string_view wert);
+std::optional<std::string> bildschirmSkalierung(std::string_view liste);
+
 // The one line printed when no display is set, and the one printed when Qt could not start its
 // platform for the given reason (Qt's own words).
 std::string keineAnzeige();
 std::string plattformFehlt(const Umgebung& u, std::string_view grund);
+
+// A platform plugin that Qt found but could not load, in the words of Qt's library loader.
+struct Ladefehler {
+    std::string plugin; // as QT_QPA_PLATFORM names it, "xcb"
+    std::string grund;  // the system's reason
+};
+
+// Reads one debug message of Qt's library loader (category qt.core.library); nothing unless it
+// tells of a platform plugin that could not be loaded.
+std::optional<Ladefehler> ladefehler(std::string_view meldung);
+// Whether the system's reason means that memory ran out.
+bool speicherMangel(std::string_view grund);
+// The one line printed when a platform plugin could not be loaded, saying so when memory ran out,
+// and the one printed when memory ran out anywhere else during the start.
+std::string pluginFehlt(const Ladefehler& f);
+std::string keinSpeicher();
 
 } // namespace start

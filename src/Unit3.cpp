@@ -11,7 +11,8 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-// Each line ends where the original text breaks it, trailing blanks included.
+// The rules, one string per line of the text box: each ends where the line is broken, trailing
+// blanks included, and the box wraps whatever does not fit its width.
 const QStringList Regeltext{
     QStringLiteral("Oktaquad funktioniert fast genauso wie das "),
     QStringLiteral("normale Minensuchspiel. "),

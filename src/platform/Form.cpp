@@ -84,7 +84,7 @@ void formCreated(Form* form) {
 
 } // namespace detail
 
-Form::Form(Border border) : QWidget(hauptform) {
+Form::Form(Border border) : QWidget(hauptform), rand_(border) {
     if (border == Border::Dialog) {
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
@@ -158,6 +158,11 @@ void Form::setVisible(bool visible) {
                 setGeometry(QRect(platz.topLeft() + QPoint(rahmen.left(), rahmen.top()), size()));
             }
         }
+    }
+    if (visible && rand_ == Border::Dialog && zeigtFenster()) {
+        // Before it is mapped, which is when a window manager reads what the title bar carries.
+        create();
+        x11::nurSchliessknopf(this);
     }
     QWidget::setVisible(visible);
 }

@@ -49,6 +49,7 @@ class Form : public QWidget {
   private:
     void bleibAufDemBildschirm();
 
+    Border rand_;
     bool gezeigt_ = false;
     int ergebnis_ = mrNone;
     QEventLoop* schleife_ = nullptr;

@@ -151,6 +151,25 @@ TEST_F(Arbeitsflaeche, HauptfensterTraegtGenauSeinenTitel) {
     EXPECT_EQ(xs::text(haupt_, "WM_NAME"), QStringLiteral("Oktaquad"));
 }
 
+// The Motif hints' bits for what the window manager may do and what the frame shows.
+constexpr quint32 MotifFunktionen = 1, MotifVerzierungen = 2;
+constexpr quint32 FnVerschieben = 4, FnMinimieren = 8, FnMaximieren = 16, FnSchliessen = 32;
+constexpr quint32 VzGriffe = 4, VzTitel = 8, VzMenue = 16, VzMinimieren = 32, VzMaximieren = 64;
+
+// The main window keeps its minimise and maximise buttons beside the dialogs' close button alone.
+TEST_F(Arbeitsflaeche, HauptfensterBehaeltMinimierenUndMaximieren) {
+    const std::vector<quint32> motif = xs::werte(haupt_, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u) << "no _MOTIF_WM_HINTS";
+    constexpr quint32 Funktionen = FnMinimieren | FnMaximieren | FnSchliessen;
+    EXPECT_EQ(motif[1] & Funktionen, Funktionen) << "functions " << motif[1];
+    if (xs::fensterverwalter()) {
+        EXPECT_TRUE(e2e::warteBis([&] {
+            return xs::atome(haupt_, "_NET_WM_ALLOWED_ACTIONS")
+                .contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"));
+        })) << xs::atome(haupt_, "_NET_WM_ALLOWED_ACTIONS").join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // The two dialogs, each opened by its button of the main window.
 struct Dialogfall {
     const char* name;
@@ -198,6 +217,38 @@ TEST_P(Dialoge, TitelGehoertZumHauptfensterUndStehtMittigMitRahmen) {
     EXPECT_EQ(text(xs::innen(wieder)), text(innen));
     ASSERT_TRUE(e2e::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
     ASSERT_TRUE(warteSichtbar(wieder, false));
+}
+
+TEST_P(Dialoge, TitelleisteTraegtNurDenSchliessknopf) {
+    quint32 dialog = 0;
+    ASSERT_TRUE(oeffne(GetParam().knopf, dialog));
+    ASSERT_TRUE(warteSichtbar(dialog, true));
+
+    const std::vector<quint32> motif = xs::werte(dialog, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u) << "no _MOTIF_WM_HINTS";
+    EXPECT_EQ(motif[0] & (MotifFunktionen | MotifVerzierungen),
+              MotifFunktionen | MotifVerzierungen);
+    EXPECT_EQ(motif[1], FnVerschieben | FnSchliessen) << "functions " << motif[1];
+    EXPECT_EQ(motif[2] & (VzGriffe | VzMenue | VzMinimieren | VzMaximieren), 0u)
+        << "decorations " << motif[2];
+    EXPECT_NE(motif[2] & VzTitel, 0u) << "decorations " << motif[2];
+
+    if (xs::fensterverwalter()) {
+        // What the window manager offers, as it tells pagers and task bars.
+        QStringList erlaubt;
+        ASSERT_TRUE(e2e::warteBis([&] {
+            erlaubt = xs::atome(dialog, "_NET_WM_ALLOWED_ACTIONS");
+            return erlaubt.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"));
+        })) << erlaubt.join(QLatin1Char(' ')).toStdString();
+        for (const char* verboten : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                     "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
+            EXPECT_FALSE(erlaubt.contains(QString::fromLatin1(verboten)))
+                << verboten << " in " << erlaubt.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+    QString fehler;
+    ASSERT_TRUE(e2e::bitteSchliessen(dialog, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(warteSichtbar(dialog, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -153,6 +153,32 @@ QString text(quint32 fenster, const char* name) {
     return r->type == XCB_ATOM_STRING ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
 }
 
+std::vector<quint32> werte(quint32 fenster, const char* eigenschaft) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const auto v = werte32(c.get(), fenster, eigenschaft);
+    return {v.begin(), v.end()};
+}
+
+QStringList atome(quint32 fenster, const char* eigenschaft) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    QStringList namen;
+    for (const std::uint32_t a : werte32(c.get(), fenster, eigenschaft)) {
+        const Antwort<xcb_get_atom_name_reply_t> r(
+            xcb_get_atom_name_reply(c.get(), xcb_get_atom_name(c.get(), a), nullptr));
+        if (r) {
+            namen << QString::fromLatin1(xcb_get_atom_name_name(r.get()),
+                                         xcb_get_atom_name_name_length(r.get()));
+        }
+    }
+    return namen;
+}
+
 quint32 transientFuer(quint32 fenster) {
     const auto c = verbinde();
     if (!c) {
@@ -160,6 +186,35 @@ quint32 transientFuer(quint32 fenster) {
     }
     const auto v = werte32(c.get(), fenster, "WM_TRANSIENT_FOR");
     return v.size() == 1 ? v.front() : 0;
+}
+
+QImage bild(quint32 fenster) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const Antwort<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), fenster), nullptr));
+    if (!g) {
+        return {};
+    }
+    const Antwort<xcb_get_image_reply_t> b(xcb_get_image_reply(
+        c.get(),
+        xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, fenster, 0, 0, g->width, g->height, ~0u),
+        nullptr));
+    const auto n = static_cast<std::size_t>(g->width) * g->height;
+    if (!b || b->depth != 24 ||
+        static_cast<std::size_t>(xcb_get_image_data_length(b.get())) != n * 4) {
+        return {};
+    }
+    QImage a(g->width, g->height, QImage::Format_RGB32);
+    std::memcpy(a.bits(), xcb_get_image_data(b.get()), n * 4);
+    // The padding byte is undefined; the picture is opaque.
+    auto* p = reinterpret_cast<std::uint32_t*>(a.bits());
+    for (std::size_t i = 0; i < n; ++i) {
+        p[i] |= 0xff000000u;
+    }
+    return a;
 }
 
 bool sichtbar(quint32 fenster) {

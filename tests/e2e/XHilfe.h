@@ -1,6 +1,7 @@
 // Helpers for driving and inspecting the real X server: xdotool runs and a window close request.
 #pragma once
 
+#include <QImage>
 #include <QMargins>
 #include <QRect>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 // QString as text in test failure messages; found by argument-dependent lookup, so global.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -53,8 +55,14 @@ QRect innen(quint32 fenster);
 QMargins rahmen(quint32 fenster);
 // A text property such as _NET_WM_NAME (UTF-8) or WM_NAME (Latin-1); empty if unset.
 QString text(quint32 fenster, const char* eigenschaft);
+// The 32-bit values of a property such as _MOTIF_WM_HINTS; none if unset.
+std::vector<quint32> werte(quint32 fenster, const char* eigenschaft);
+// The names of the atoms a property lists, such as _NET_WM_ALLOWED_ACTIONS.
+QStringList atome(quint32 fenster, const char* eigenschaft);
 // WM_TRANSIENT_FOR, 0 if unset.
 quint32 transientFuer(quint32 fenster);
+// The window's pixels as the X server holds them, opaque; null unless it is viewable.
+QImage bild(quint32 fenster);
 // Whether the window is mapped and all its ancestors are.
 bool sichtbar(quint32 fenster);
 // Waits until the window manager has handled every request sent to it before: it answers a

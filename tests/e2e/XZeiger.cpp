@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace e2e {
 
 namespace {
@@ -47,6 +50,21 @@ void Zeiger::loese(int knopf) {
 
 void Zeiger::synchron() {
     XSync(als(anzeige_), False);
+}
+
+bool Zeiger::frei() {
+    Display* d = als(anzeige_);
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < ende) {
+        if (XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None,
+                         None, CurrentTime) == GrabSuccess) {
+            XUngrabPointer(d, CurrentTime);
+            XSync(d, False);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 } // namespace e2e

@@ -21,6 +21,11 @@ class Zeiger {
     // Returns once the server has handled everything sent so far, so that the events are in
     // the receiving clients' queues before anything that is sent after.
     void synchron();
+    // Returns once no client holds the pointer, so that everything sent so far has been delivered
+    // where it goes. A window manager's button grab freezes the pointer until it lets the press
+    // through: what is sent meanwhile waits in the server, and comes out at the pointer's last
+    // position. False if the pointer stays held.
+    bool frei();
 
   private:
     void* anzeige_ = nullptr; // Display*, kept opaque: Xlib's macros clash with Qt and gtest

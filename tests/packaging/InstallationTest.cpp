@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +187,24 @@ TEST(Desktopeintrag, StartetDasProgrammMitDerIkone) {
     for (const std::string schluessel : {"GenericName", "Comment", "Keywords"}) {
         EXPECT_FALSE(e[schluessel].empty()) << schluessel;
         EXPECT_FALSE(e[schluessel + "[de]"].empty()) << schluessel << "[de]";
+    }
+}
+
+// The search words are generic: a desktop search finds the game by what it is, and no word names
+// another maker's product.
+TEST(Desktopeintrag, SuchwoerterSindGattungsbegriffe) {
+    auto e = desktopEintrag(baum() / "usr/share/applications" / (Kennung + ".desktop"));
+    const std::string produkte[] = {"minesweeper", "winmine", "kmines",
+                                    "gnome-mines", "gnomine", "démineur"};
+    for (const std::string schluessel : {"Keywords", "Keywords[de]"}) {
+        std::string woerter = e[schluessel];
+        ASSERT_FALSE(woerter.empty()) << schluessel;
+        for (char& c : woerter) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        for (const std::string& produkt : produkte) {
+            EXPECT_EQ(woerter.find(produkt), std::string::npos) << schluessel << ": " << woerter;
+        }
     }
 }
 

@@ -97,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
               "oktaquad: ",
               "DISPLAY is not set"},
         Start{"UnerreichbaresDisplay", {}, {{"DISPLAY", ":32123"}}, 1, "", "oktaquad: ", ":32123"},
+        // A display is named, so a desktop session may run: DISPLAY is what to look at.
+        Start{"UnerreichbaresDisplayOhneSitzungsrat",
+              {},
+              {{"DISPLAY", ":32123"}},
+              1,
+              "",
+              "oktaquad: cannot open a window: ",
+              "check that DISPLAY (\":32123\")",
+              "desktop session"},
         // Beside a Wayland compositor the X11 platform is chosen, so DISPLAY is what failed;
         // the line gives the reasons of every platform Qt tried, and Wayland is not one.
         Start{"XWaylandUnerreichbar",
@@ -118,5 +127,73 @@ INSTANTIATE_TEST_SUITE_P(
               "oktaquad: ",
               "QT_QPA_PLATFORM (\"bogus\")"}),
     [](const ::testing::TestParamInfo<Start>& i) { return std::string(i.param.name); });
+
+// --help and --version whose output cannot be written: the standard tools' "write error" and a
+// status that says so, whether the disk is full or the output closed.
+struct Schreibfehler {
+    const char* name;
+    const char* option;
+    const char* umleitung; // of standard output, in the shell
+};
+
+void PrintTo(const Schreibfehler& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class Ausgabe : public ::testing::TestWithParam<Schreibfehler> {};
+
+TEST_P(Ausgabe, SchreibfehlerEndetMitFehlerstatus) {
+    const Schreibfehler& s = GetParam();
+    QProcess programm;
+    programm.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("exec \"$0\" \"$1\" ") + QString::fromLatin1(s.umleitung),
+                    QStringLiteral(OKTAQUAD_PROGRAMM), QString::fromLatin1(s.option)});
+    ASSERT_TRUE(programm.waitForStarted(15000)) << programm.errorString().toStdString();
+    ASSERT_TRUE(programm.waitForFinished(15000)) << "the program did not end by itself";
+    const std::string fehler = programm.readAllStandardError().toStdString();
+
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programm.exitCode(), 1) << fehler;
+    EXPECT_TRUE(fehler.starts_with("oktaquad: write error")) << fehler;
+    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "not one line: " << fehler;
+}
+
+INSTANTIATE_TEST_SUITE_P(Optionen, Ausgabe,
+                         ::testing::Values(Schreibfehler{"HilfeVoll", "--help", ">/dev/full"},
+                                           Schreibfehler{"HilfeGeschlossen", "--help", ">&-"},
+                                           Schreibfehler{"VersionVoll", "--version", ">/dev/full"},
+                                           Schreibfehler{"VersionGeschlossen", "--version", ">&-"}),
+                         [](const ::testing::TestParamInfo<Schreibfehler>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// Memory that runs out while Qt loads its platform plugin, as with a small address space: the line
+// says so, and tells of no desktop session to start.
+TEST(Speichermangel, BeimStartSagtEsSo) {
+#ifdef OKTAQUAD_SANITIZE
+    GTEST_SKIP() << "the sanitizers' own reservations exceed the limit";
+#endif
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_DEBUG_PLUGINS"}) {
+        umgebung.remove(QString::fromLatin1(v));
+    }
+    // The plugin is loaded before the display is reached: none needs to run.
+    umgebung.insert(QStringLiteral("DISPLAY"), QStringLiteral(":32123"));
+    QProcess programm;
+    programm.setProcessEnvironment(umgebung);
+    programm.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("ulimit -v 81920 && exec \"$0\""),
+                    QStringLiteral(OKTAQUAD_PROGRAMM)});
+    ASSERT_TRUE(programm.waitForStarted(15000)) << programm.errorString().toStdString();
+    ASSERT_TRUE(programm.waitForFinished(15000)) << "the program did not end by itself";
+    const std::string fehler = programm.readAllStandardError().toStdString();
+
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler;
+    EXPECT_EQ(programm.exitCode(), 1) << fehler;
+    EXPECT_TRUE(fehler.starts_with("oktaquad: out of memory")) << fehler;
+    EXPECT_EQ(fehler.find("desktop session"), std::string::npos) << fehler;
+    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "not one line: " << fehler;
+}
 
 } // namespace

@@ -138,4 +138,132 @@ TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
     EXPECT_EQ(keine.find('\n'), std::string::npos) << keine;
 }
 
+// Scale factors below 1, which Qt would take but cannot paint widgets at, count as 1; whatever
+// Qt would refuse or can paint stays as it is.
+TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
+    const struct {
+        const char* wert;
+        std::optional<std::string> neu;
+    } faelle[] = {
+        {"0.5", "1"},
+        {"0.75", "1"},
+        {"0.9", "1"},
+        {" 0.9 ", "1"},
+        {".5", "1"},
+        {"5e-1", "1"},
+        {"0.999", "1"},
+        {"1", std::nullopt},
+        {"1.25", std::nullopt},
+        {"2", std::nullopt},
+        {"7", std::nullopt},
+        {"", std::nullopt},
+        // Qt ignores these itself: nothing to raise.
+        {"0", std::nullopt},
+        {"-0.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"0.5x", std::nullopt},
+        {"0,5", std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(start::skalierung(f.wert), f.neu) << '"' << f.wert << '"';
+    }
+}
+
+TEST(Skalierung, BildschirmFaktorenUnterEinsWerdenEins) {
+    const struct {
+        const char* liste;
+        std::optional<std::string> neu;
+    } faelle[] = {
+        {"0.5", "1"},
+        {"2;0.75", "2;1"},
+        {"0.5;0.5", "1;1"},
+        {"HDMI-1=0.5;DP-2=2", "HDMI-1=1;DP-2=2"},
+        {"screen0=0.9", "screen0=1"},
+        {"1.5;2", std::nullopt},
+        {"HDMI-1=2", std::nullopt},
+        {"", std::nullopt},
+        {"x=;0", std::nullopt},
+        // Empty entries are kept where they were.
+        {"0.5;;2", "1;;2"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(start::bildschirmSkalierung(f.liste), f.neu) << '"' << f.liste << '"';
+    }
+}
+
+// Qt's library loader's word on a platform plugin it could not load, read into the plugin's name
+// and the system's reason; its other messages tell of no such failure.
+TEST(Ladefehler, PluginUndGrundAusDerMeldungDesLaders) {
+    const std::string pfad = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so";
+    const struct {
+        std::string meldung;
+        std::optional<std::string> plugin;
+        std::string grund;
+    } faelle[] = {
+        {'"' + pfad + "\" cannot load: Cannot load library " + pfad +
+             ": (libxcb-keysyms.so.1: failed to map segment from shared object)",
+         "xcb", "libxcb-keysyms.so.1: failed to map segment from shared object"},
+        {"\"/opt/qt/plugins/platforms/libqwayland-egl.so\" cannot load: Cannot load library "
+         "/opt/qt/plugins/platforms/libqwayland-egl.so: (libEGL.so.1: cannot open shared object "
+         "file: No such file or directory)",
+         "wayland-egl", "libEGL.so.1: cannot open shared object file: No such file or directory"},
+        // Without the parentheses the whole reason stands.
+        {'"' + pfad + "\" cannot load: something else", "xcb", "something else"},
+        // Other plugins, and the loader's other messages, are no platform's failure.
+        {"\"/usr/lib/qt6/plugins/imageformats/libqgif.so\" cannot load: Cannot load library x: (y)",
+         std::nullopt, ""},
+        {"\"" + pfad + "\" loaded library", std::nullopt, ""},
+        {"", std::nullopt, ""},
+    };
+    for (const auto& f : faelle) {
+        const auto l = start::ladefehler(f.meldung);
+        ASSERT_EQ(l.has_value(), f.plugin.has_value()) << f.meldung;
+        if (l) {
+            EXPECT_EQ(l->plugin, *f.plugin) << f.meldung;
+            EXPECT_EQ(l->grund, f.grund) << f.meldung;
+        }
+    }
+}
+
+// The line names the cause: memory when it ran out, else the plugin with the system's reason;
+// never a desktop session to start, since one may well be running.
+TEST(Ladefehler, ZeileNenntSpeicherOderPluginMitGrund) {
+    const struct {
+        std::string grund;
+        bool speicher;
+    } faelle[] = {
+        {"libxcb-keysyms.so.1: failed to map segment from shared object", true},
+        {"libQt6XcbQpa.so.6: cannot create shared object descriptor: Cannot allocate memory", true},
+        {"out of memory", true},
+        {"libxcb.so.1: failed to map segment from shared object: Operation not permitted", false},
+        {"libEGL.so.1: cannot open shared object file: No such file or directory", false},
+        {"undefined symbol: _ZN7QWindow4showEv", false},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(start::speicherMangel(f.grund), f.speicher) << f.grund;
+        const std::string zeile = start::pluginFehlt({"xcb", f.grund});
+        EXPECT_EQ(zeile.starts_with("oktaquad: out of memory: "), f.speicher) << zeile;
+        EXPECT_NE(zeile.find("platform plugin \"xcb\""), std::string::npos) << zeile;
+        EXPECT_NE(zeile.find(f.grund), std::string::npos) << zeile;
+        EXPECT_EQ(zeile.find("desktop session"), std::string::npos) << zeile;
+        EXPECT_EQ(zeile.find('\n'), std::string::npos) << zeile;
+    }
+    const std::string mangel = start::keinSpeicher();
+    EXPECT_TRUE(mangel.starts_with("oktaquad: out of memory")) << mangel;
+}
+
+// With a display named, the session may run: the line points at DISPLAY, not at a session to
+// start. Without one, a desktop session is the way.
+TEST(Meldung, SitzungNurOhneDisplayGeraten) {
+    EXPECT_EQ(start::plattformFehlt({"", "", ":7"}, "could not connect to display :7")
+                  .find("desktop session"),
+              std::string::npos);
+    EXPECT_EQ(start::plattformFehlt({"", "wayland-0", ":7"}, "could not connect to display :7")
+                  .find("desktop session"),
+              std::string::npos);
+    EXPECT_NE(start::plattformFehlt({"xcb;offscreen", "", ""}, "no plugin").find("desktop session"),
+              std::string::npos);
+    EXPECT_NE(start::keineAnzeige().find("desktop session"), std::string::npos);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -69,16 +70,41 @@ xcb_window_t wurzel(xcb_connection_t* c, xcb_window_t fenster) {
     return r ? r->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
-// Whether a running window manager announces the feature: its check window must name itself,
-// or the announcement is left over from one that has gone.
-bool verwalterKann(xcb_connection_t* c, xcb_window_t wurzelfenster, xcb_atom_t merkmal) {
+// The check window of the running window manager. It must name itself, or it is left over from
+// one that has gone.
+std::optional<xcb_window_t> pruefFenster(xcb_connection_t* c, xcb_window_t wurzelfenster) {
     const xcb_atom_t pruef = atom(c, "_NET_SUPPORTING_WM_CHECK");
     const auto aufWurzel = werte(c, wurzelfenster, pruef, XCB_ATOM_WINDOW);
     if (!aufWurzel || aufWurzel->size() != 1) {
-        return false;
+        return std::nullopt;
     }
     const auto aufSich = werte(c, aufWurzel->front(), pruef, XCB_ATOM_WINDOW);
     if (!aufSich || *aufSich != *aufWurzel) {
+        return std::nullopt;
+    }
+    return aufWurzel->front();
+}
+
+// The name the running window manager gives itself on its check window; empty without one.
+QByteArray verwalterName(xcb_connection_t* c, xcb_window_t wurzelfenster) {
+    const auto pruef = pruefFenster(c, wurzelfenster);
+    if (!pruef) {
+        return {};
+    }
+    const Antwort<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, *pruef, atom(c, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr));
+    if (!r || r->format != 8) {
+        return {};
+    }
+    return {static_cast<const char*>(xcb_get_property_value(r.get())),
+            xcb_get_property_value_length(r.get())};
+}
+
+// Whether a running window manager announces the feature.
+bool verwalterKann(xcb_connection_t* c, xcb_window_t wurzelfenster, xcb_atom_t merkmal) {
+    if (!pruefFenster(c, wurzelfenster)) {
         return false;
     }
     const auto unterstuetzt = werte(c, wurzelfenster, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
@@ -239,6 +265,33 @@ std::optional<QMargins> rahmen(QWidget* w) {
         return std::nullopt;
     }
     return rahmenLaut(c, fensterVon(w), atom(c, "_NET_FRAME_EXTENTS"));
+}
+
+// The Motif hints say so to every window manager that reads them; Qt's own leave resizing in and
+// ask for resize handles. Openbox ignores the hints' minimise and maximise bits and leaves those
+// buttons off only toolbar windows, so there the dialog says it is one, still a dialog for any
+// manager that reads on.
+void nurSchliessknopf(QWidget* w) {
+    xcb_connection_t* c = x11();
+    const xcb_window_t fenster = fensterVon(w);
+    if (!c || fenster == XCB_WINDOW_NONE) {
+        return;
+    }
+    constexpr std::uint32_t Funktionen = 1, Verzierungen = 2;
+    constexpr std::uint32_t Verschieben = 4, Schliessen = 32;
+    constexpr std::uint32_t Rand = 2, Titel = 8;
+    const std::uint32_t motif[5] = {Funktionen | Verzierungen, Verschieben | Schliessen,
+                                    Rand | Titel, 0, 0};
+    const xcb_atom_t motifAtom = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, fenster, motifAtom, motifAtom, 32, 5, motif);
+    if (verwalterName(c, wurzel(c, fenster)) == "Openbox") {
+        const xcb_atom_t arten[] = {atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                    atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"),
+                                    atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, fenster, atom(c, "_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 3, arten);
+    }
+    xcb_flush(c);
 }
 
 void bildeWiederAb(QWidget* w) {

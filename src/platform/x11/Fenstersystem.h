@@ -17,6 +17,9 @@ std::optional<QMargins> erwarteterRahmen(QWidget* w);
 // The window manager's word for the frame round the window as it is now.
 std::optional<QMargins> rahmen(QWidget* w);
 
+// Has the window manager give the not yet mapped window a title bar with the close button alone.
+void nurSchliessknopf(QWidget* w);
+
 // Maps the window again after another client unmapped it.
 void bildeWiederAb(QWidget* w);
 

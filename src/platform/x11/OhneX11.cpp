@@ -11,6 +11,8 @@ std::optional<QMargins> rahmen(QWidget*) {
     return std::nullopt;
 }
 
+void nurSchliessknopf(QWidget*) {}
+
 void bildeWiederAb(QWidget*) {}
 
 void wacheUeberModales(void (*)(QWidget*)) {}

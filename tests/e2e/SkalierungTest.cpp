@@ -1,0 +1,143 @@
+// The program under Qt's scale factors below 1: the whole window painted and every control at
+// work, read back from the X server while XTest plays.
+#include "XHilfe.h"
+#include "XZeiger.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace xs = e2e::xserver;
+
+constexpr QSize Zehn{302, 342};
+// Cell (1, 1) of the start-up board and the place its flag's pennant shows, and the right arrow.
+constexpr QPoint ErsteZelle{52, 92};
+constexpr QPoint Wimpel{-1, -3};
+constexpr QPoint RechterPfeil{287, 191};
+constexpr QRgb Rot = 0xffff0000u;
+constexpr QRgb VerdecktesQuadrat = 0xff808080u;
+
+// The program started with the given scale factor (none: Qt's own) and its main window.
+class Lauf {
+  public:
+    explicit Lauf(const char* faktor) {
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+        umgebung.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        if (faktor) {
+            umgebung.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(faktor));
+        }
+        programm_.setProcessEnvironment(umgebung);
+        programm_.setProcessChannelMode(QProcess::ForwardedChannels);
+        programm_.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
+    }
+    ~Lauf() {
+        programm_.kill();
+        programm_.waitForFinished(e2e::Wartezeit);
+    }
+    Lauf(const Lauf&) = delete;
+    Lauf& operator=(const Lauf&) = delete;
+
+    // The main window once the X server shows it; 0 if it never does.
+    quint32 fenster() {
+        e2e::warteBis([&] {
+            QString ausgabe;
+            if (e2e::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(programm_.processId())},
+                             &ausgabe)) {
+                fenster_ = ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt();
+            }
+            return fenster_ != 0 || programm_.state() == QProcess::NotRunning;
+        });
+        return fenster_;
+    }
+
+  private:
+    QProcess programm_;
+    quint32 fenster_ = 0;
+};
+
+// The start-up window at Qt's own scale, steady and with its board painted.
+const QImage& vorbild() {
+    static const QImage bild = [] {
+        Lauf lauf(nullptr);
+        const quint32 f = lauf.fenster();
+        QImage vorher;
+        QImage jetzt;
+        e2e::warteBis([&] {
+            vorher = jetzt;
+            jetzt = xs::bild(f);
+            return !jetzt.isNull() && jetzt == vorher &&
+                   jetzt.pixel(ErsteZelle - QPoint(7, 7)) == VerdecktesQuadrat;
+        });
+        return jetzt;
+    }();
+    return bild;
+}
+
+class Skalierung : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override { ASSERT_TRUE(zeiger_.bereit()) << "no XTest extension"; }
+
+    // A click with an X button at a place of the window's client area.
+    void klicke(quint32 fenster, QPoint stelle, int knopf) {
+        const QPoint p = xs::innen(fenster).topLeft() + stelle;
+        zeiger_.bewege(p.x(), p.y());
+        zeiger_.druecke(knopf);
+        zeiger_.loese(knopf);
+        zeiger_.synchron();
+    }
+
+    e2e::Zeiger zeiger_;
+};
+
+TEST_P(Skalierung, GanzesFensterGemaltUndJedesBedienelementWirkt) {
+    // Off the windows: no button shows the frame of a pointer over it.
+    zeiger_.bewege(0, 0);
+    zeiger_.synchron();
+    const QImage& erwartet = vorbild();
+    ASSERT_EQ(erwartet.size(), Zehn) << "the window at Qt's own scale";
+
+    Lauf lauf(GetParam());
+    const quint32 f = lauf.fenster();
+    ASSERT_NE(f, 0u) << "the program showed no window";
+    // Every pixel of the window as at Qt's own scale: the status strip's texts and bars, the
+    // four arrows and the whole board.
+    QImage gezeigt;
+    EXPECT_TRUE(e2e::warteBis([&] {
+        gezeigt = xs::bild(f);
+        return gezeigt == erwartet;
+    })) << "the window is "
+        << gezeigt.width() << 'x' << gezeigt.height()
+        << (gezeigt.size() == Zehn ? ", painted otherwise" : "");
+    ASSERT_EQ(xs::innen(f).size(), Zehn);
+
+    // A flag on the first cell, then the board scrolled one column left: the flag goes round
+    // to the last column.
+    klicke(f, ErsteZelle, 3);
+    EXPECT_TRUE(e2e::warteBis([&] { return xs::bild(f).pixel(ErsteZelle + Wimpel) == Rot; }))
+        << "no flag on the first cell";
+    klicke(f, RechterPfeil, 1);
+    const QPoint letzteZelle = ErsteZelle + QPoint(9 * 22, 0);
+    EXPECT_TRUE(e2e::warteBis([&] {
+        const QImage b = xs::bild(f);
+        return b.pixel(letzteZelle + Wimpel) == Rot && b.pixel(ErsteZelle + Wimpel) != Rot;
+    })) << "the flag did not go round to the last column";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faktoren, Skalierung, ::testing::Values("0.5", "0.75", "0.9"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             std::string name = i.param;
+                             for (char& c : name) {
+                                 c = c == '.' ? '_' : c;
+                             }
+                             return name;
+                         });
+
+} // namespace
