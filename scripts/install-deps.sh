@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, and only those missing.
+# Installs the Debian packages that building and playing need, and only those missing; with
+# --tests, also those that the tests and benchmarks add.
 set -euo pipefail
 
+# Building the program and running it.
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
-    googletest libbenchmark-dev clang-format
+    qt6-base-dev libgl-dev qt6-qpa-plugins
+    # the window frames and modal clicks asked of the X server
+    libxcb1-dev libxcb-xinput-dev
+    # the fonts the layout is made for
     fonts-liberation2
-    xvfb xauth xdotool x11-utils qt6-qpa-plugins
+)
+
+# What testing adds, one group to a line or block.
+test_packages=(
+    googletest libbenchmark-dev clang-format git
+    xvfb xauth xdotool x11-utils
     # a window manager for the desktop tests
     openbox
     # packaging: install rules, desktop entry, metadata and the Debian package
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     # accessibility over AT-SPI, and Qt's private headers for the in-process checks
     qt6-base-private-dev python3-pyatspi at-spi2-core dbus-daemon
     # leak checks and the real-X benchmarks
     valgrind libxtst-dev libx11-dev
 )
+
+case "${1:-}" in
+"") ;;
+--tests) packages+=("${test_packages[@]}") ;;
+*)
+    echo "Usage: $0 [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

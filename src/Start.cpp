@@ -72,8 +72,8 @@ std::optional<std::string> waehlePlattform(const Umgebung& u) {
     return std::nullopt;
 }
 
-bool fehltAnzeige(const Umgebung& u) {
-    if (!u.x11Anzeige.empty()) {
+bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung) {
+    if (!anzeigeAusDerUmgebung || !u.x11Anzeige.empty()) {
         return false;
     }
     if (u.qtPlattform == "xcb") {

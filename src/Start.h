@@ -30,9 +30,20 @@ Umgebung ausDerUmgebung();
 // and holds the pointer beyond their edges, which a Wayland client may not.
 std::optional<std::string> waehlePlattform(const Umgebung& u);
 
+// Whether windows go through an X server or a Wayland compositor found from the environment, as
+// on Linux and the BSDs; elsewhere (Windows, macOS, Android) the system's own window system
+// needs no variable.
+#if (defined(__linux__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__) ||  \
+     defined(__DragonFly__)) &&                                                                    \
+    !defined(__ANDROID__)
+inline constexpr bool AnzeigeAusDerUmgebung = true;
+#else
+inline constexpr bool AnzeigeAusDerUmgebung = false;
+#endif
+
 // Whether the X11 platform would be used without any display to connect to. A Wayland display
 // alone leaves the choice to Qt, and other platforms (offscreen, vnc, ...) need none.
-bool fehltAnzeige(const Umgebung& u);
+bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung = AnzeigeAusDerUmgebung);
 
 // Qt paints widgets with no fewer device pixels than logical ones: below a factor of 1 their
 // windows shrink and their contents are cut off. So a scale factor below 1 that Qt would take

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <array>
 #include <cstdlib>
@@ -25,7 +27,9 @@ namespace {
 // free: glibc keeps freed window buffers in its heap once they have raised its adaptive mmap
 // threshold, so without the trim the figure would depend on the order of the board sizes played.
 long residentKiB() {
+#if defined(__GLIBC__)
     malloc_trim(0);
+#endif
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;

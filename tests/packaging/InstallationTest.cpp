@@ -27,6 +27,12 @@ fs::path baum() {
     return wurzel ? fs::path(wurzel) : fs::path();
 }
 
+// Where the program lies below the root: usr/bin as installed, usr/games in the Debian package.
+std::string programmVerzeichnis() {
+    const char* verzeichnis = std::getenv("OKTAQUAD_PROGRAMMVERZEICHNIS");
+    return verzeichnis ? std::string(verzeichnis) : std::string("usr/bin");
+}
+
 struct Datei {
     std::string pfad; // below the root
     bool ausfuehrbar;
@@ -45,7 +51,7 @@ const std::vector<int> IkonenGroessen{16, 32, 48, 64, 128};
 
 std::vector<Datei> erwarteteDateien() {
     std::vector<Datei> dateien{
-        {"usr/bin/oktaquad", true},
+        {programmVerzeichnis() + "/oktaquad", true},
         {"usr/share/applications/" + Kennung + ".desktop", false},
         {"usr/share/metainfo/" + Kennung + ".metainfo.xml", false},
         {"usr/share/man/man6/oktaquad.6.gz", false},
@@ -170,7 +176,7 @@ TEST(Desktopeintrag, StartetDasProgrammMitDerIkone) {
     EXPECT_EQ(e["Type"], "Application");
     EXPECT_EQ(e["Terminal"], "false");
     ASSERT_FALSE(e["Exec"].empty());
-    EXPECT_TRUE(fs::is_regular_file(baum() / "usr/bin" / e["Exec"])) << e["Exec"];
+    EXPECT_TRUE(fs::is_regular_file(baum() / programmVerzeichnis() / e["Exec"])) << e["Exec"];
     EXPECT_EQ(e["Icon"], Kennung);
     for (int g : IkonenGroessen) {
         EXPECT_TRUE(fs::exists(baum() / ikonenPfad(g))) << g;

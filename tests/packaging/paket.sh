@@ -35,7 +35,7 @@ feld() { dpkg-deb -f "$deb" "$1"; }
 [ "$(feld Package)" = oktaquad ] || fehlt "Package is '$(feld Package)'"
 [ "$(feld Version)" = "$version" ] || fehlt "Version is '$(feld Version)', expected '$version'"
 [ "$(feld Architecture)" = "$architektur" ] || fehlt "Architecture is '$(feld Architecture)'"
-[ "$(feld Section)" = x11 ] || fehlt "Section is '$(feld Section)'"
+[ "$(feld Section)" = games ] || fehlt "Section is '$(feld Section)'"
 [[ "$(feld Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fehlt "Maintainer is '$(feld Maintainer)'"
 [ -n "$(feld Description | sed -n 2p)" ] || fehlt "Description has no long text"
 # Package managers show the description as it is: no line wider than a terminal.
@@ -44,7 +44,7 @@ if feld Description | awk 'length($0) > 80 { exit 1 }'; then :; else
 fi
 # Without dpkg-shlibdeps CPack writes no library dependencies and says nothing.
 abhaengig=$(feld Depends)
-for paket in libqt6gui6 libqt6widgets6 libc6 qt6-qpa-plugins; do
+for paket in libqt6gui6 libqt6widgets6 libc6 qt6-qpa-plugins fonts-liberation2; do
     [[ ", $abhaengig," =~ ,\ $paket[\ ,] ]] || fehlt "Depends '$abhaengig' lacks $paket"
 done
 
@@ -55,21 +55,34 @@ while read -r rechte besitzer _ _ _ pfad _; do
 done < <(dpkg-deb -c "$deb")
 
 dpkg-deb -x "$deb" "$tmp/baum"
-programm=$tmp/baum/usr/bin/oktaquad
+# A game, where Debian keeps games.
+programm=$tmp/baum/usr/games/oktaquad
 if [ -f "$programm" ]; then
     file -b "$programm" | grep -q ', stripped' || fehlt "the program is not stripped"
     readelf -lW "$programm" | grep -q GNU_RELRO || fehlt "the program has no read-only relocations"
     readelf -dW "$programm" | grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' ||
         fehlt "the program does not bind all symbols at start"
+    # Read whole first: grep -q would end the pipe early, and pipefail count that against it.
+    symbole=$(readelf -sW --dyn-syms "$programm")
+    grep -q '__stack_chk_fail' <<<"$symbole" || fehlt "the program has no stack protector"
+    grep -Eq '__[a-z]+_chk@' <<<"$symbole" ||
+        fehlt "the program uses no checked string or memory functions"
+    if readelf -SW "$programm" | grep -E ' \.comment | \.note '; then
+        fehlt "the program keeps a .comment or .note section"
+    fi
+else
+    fehlt "the package has no usr/games/oktaquad"
 fi
 
-# Debian's package checker pulls in much, so it runs where it is installed.
+# Debian's package checker, with its informational and pedantic tags shown; only the pedantic
+# ones are let pass.
 if command -v lintian >/dev/null; then
-    lintian --fail-on error,warning "$deb" || fehlt "lintian finds errors or warnings"
+    lintian -I --pedantic --fail-on error,warning,info "$deb" ||
+        fehlt "lintian finds errors, warnings or infos"
 else
     echo "lintian is not installed: the package is not checked by it"
 fi
 
-OKTAQUAD_BAUM="$tmp/baum" "$pruefer" || fehler=1
+OKTAQUAD_BAUM="$tmp/baum" OKTAQUAD_PROGRAMMVERZEICHNIS=usr/games "$pruefer" || fehler=1
 bash "$hier/dokumente.sh" "$tmp/baum" "$version" || fehler=1
 exit "$fehler"

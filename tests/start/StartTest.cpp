@@ -93,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
         Lage{"offscreen", "", "", std::nullopt, false}, Lage{"vnc", "", "", std::nullopt, false},
         Lage{"xcb;offscreen", "", "", std::nullopt, false}));
 
+// Where the system's own window system needs no variable, no environment means no display.
+TEST(Fenstersystem, OhneX11UndWaylandFehltNie) {
+    const start::Umgebung faelle[] = {
+        {"", "", ""}, {"xcb", "", ""}, {"xcb", "wayland-0", ""}, {"windows", "", ""}};
+    for (const start::Umgebung& u : faelle) {
+        EXPECT_FALSE(start::fehltAnzeige(u, false)) << u.qtPlattform;
+    }
+}
+
 // The line names Qt's reason and says what to change: DISPLAY, or a platform chosen by hand.
 TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
     const struct {

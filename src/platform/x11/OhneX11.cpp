@@ -1,0 +1,20 @@
+// The forms' questions to the X server where there is none: no answers, nothing done.
+#include "platform/x11/Fenstersystem.h"
+
+namespace ui::x11 {
+
+std::optional<QMargins> erwarteterRahmen(QWidget*) {
+    return std::nullopt;
+}
+
+std::optional<QMargins> rahmen(QWidget*) {
+    return std::nullopt;
+}
+
+void nurSchliessknopf(QWidget*) {}
+
+void bildeWiederAb(QWidget*) {}
+
+void wacheUeberModales(void (*)(QWidget*)) {}
+
+} // namespace ui::x11
