@@ -187,12 +187,12 @@ class Zugang(unittest.TestCase):
                 self.assertTrue(
                     warte_auf(lambda: zelle.name != "verdeckt"), "the press revealed nothing"
                 )
-                if zelle.name == "explodierte Mine":
+                if zelle.name == "explodiert":
                     self.assertIsNotNone(
                         warte_auf(lambda: finde(self.fenster, "Verloren!", pyatspi.ROLE_PUSH_BUTTON))
                     )
                     break  # the game is over and ignores further presses
-                self.assertRegex(zelle.name, r"^(leer|1 Mine in der Nähe|[2-8] Minen in der Nähe)$")
+                self.assertRegex(zelle.name, r"^(leer|[1-8])$")
                 geraeumt = warte_auf(
                     lambda: next(
                         (

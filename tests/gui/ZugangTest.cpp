@@ -287,13 +287,13 @@ TEST(Zugang, ZellnamenSagenWasDasAugeSieht) {
     };
     const std::vector<Fall> faelle{
         {{1, 1}, "markiert", "markiert"},
-        {{9, 9}, "markiert", "falsch markiert"},
+        {{9, 9}, "markiert", "Fehlmarkierung"},
         {{3, 1}, "verdeckt", "Mine"},
-        {{2, 2}, "verdeckt", "explodierte Mine"},
+        {{2, 2}, "verdeckt", "explodiert"},
         {{7, 7}, "leer", "leer"},
-        {{2, 1}, "3 Minen in der N\u00e4he", "3 Minen in der N\u00e4he"},
-        {{1, 2}, "2 Minen in der N\u00e4he", "2 Minen in der N\u00e4he"},
-        {{4, 1}, "1 Mine in der N\u00e4he", "1 Mine in der N\u00e4he"},
+        {{2, 1}, "3", "3"},
+        {{1, 2}, "2", "2"},
+        {{4, 1}, "1", "1"},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(nameVon(f.zelle.first, f.zelle.second), QString::fromUtf8(f.waehrend))
@@ -306,11 +306,23 @@ TEST(Zugang, ZellnamenSagenWasDasAugeSieht) {
             << f.zelle.first << "," << f.zelle.second;
     }
 
-    // The description names the shape and the cell's own place, whatever the scrolling.
-    EXPECT_EQ(zelleVon(2, 1)->text(QAccessible::Description),
-              QStringLiteral("Achteck, Spalte 2, Zeile 1"));
-    EXPECT_EQ(zelleVon(1, 1)->text(QAccessible::Description),
-              QStringLiteral("Quadrat, Spalte 1, Zeile 1"));
+    // The description gives the longer meaning where there is one, then the shape and the
+    // cell's own place, whatever the scrolling.
+    const std::vector<std::pair<Zelle, const char*>> beschreibungen{
+        {{2, 1}, "3 Minen in der N\u00e4he, Achteck, Spalte 2, Zeile 1"},
+        {{1, 2}, "2 Minen in der N\u00e4he, Achteck, Spalte 1, Zeile 2"},
+        {{4, 1}, "1 Mine in der N\u00e4he, Achteck, Spalte 4, Zeile 1"},
+        {{2, 2}, "explodierte Mine, Quadrat, Spalte 2, Zeile 2"},
+        {{9, 9}, "falsch markiert, Quadrat, Spalte 9, Zeile 9"},
+        {{1, 1}, "Quadrat, Spalte 1, Zeile 1"},
+        {{3, 1}, "Quadrat, Spalte 3, Zeile 1"},
+        {{7, 7}, "Quadrat, Spalte 7, Zeile 7"},
+    };
+    for (const auto& [zelle, beschreibung] : beschreibungen) {
+        EXPECT_EQ(zelleVon(zelle.first, zelle.second)->text(QAccessible::Description),
+                  QString::fromUtf8(beschreibung))
+            << zelle.first << "," << zelle.second;
+    }
     // Revealed cells stay available to a screen reader.
     EXPECT_FALSE(zelleVon(7, 7)->state().disabled);
     EXPECT_FALSE(zelleVon(2, 2)->state().disabled);
@@ -545,7 +557,7 @@ TEST_P(GanzesSpielMitAktionen, BisZumSiegUndZumVerlust) {
         const auto [c, r] = ortAusBeschreibung(b->child(k));
         if (Spielfeld(c, r).Mine) {
             tue(b->child(k), Druecken);
-            EXPECT_EQ(b->child(k)->text(QAccessible::Name), QStringLiteral("explodierte Mine"));
+            EXPECT_EQ(b->child(k)->text(QAccessible::Name), QStringLiteral("explodiert"));
         }
     }
     EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("Verloren!"));
