@@ -145,17 +145,14 @@ void meldeZug(int spalte, int zeile, Ergebnis ergebnis) {
     }
     const int tabellenzeile = bildschirmZeile(zeile) - 1;
     const int tabellenspalte = bildschirmSpalte(spalte) - 1;
-    // A cell that takes the focus is spoken with its new name; one that had it already is
-    // told in the message.
-    const bool fokusNeu = brett->setCurrentCell(tabellenzeile, tabellenspalte);
-    QStringList meldung;
-    if (!fokusNeu) {
-        meldung << brett->cells().name(tabellenzeile, tabellenspalte);
-    }
+    brett->setCurrentCell(tabellenzeile, tabellenspalte);
+    // The result is told as a message of its own: a screen reader that already follows the
+    // cell (it moved there with the pointer itself) says nothing about a focus that stays.
+    QString meldung = brett->cells().name(tabellenzeile, tabellenspalte);
     if (ergebnis == Ergebnis::Verloren) {
-        meldung << QStringLiteral("Verloren!");
+        meldung += QStringLiteral(", Verloren!");
     } else if (ergebnis == Ergebnis::Gewonnen) {
-        meldung << QStringLiteral("Gewonnen!");
+        meldung += QStringLiteral(", Gewonnen!");
     }
-    ui::announce(brett->control(), meldung.join(QStringLiteral(", ")));
+    ui::announce(brett->control(), meldung);
 }

@@ -88,9 +88,11 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     QWidget* control() const { return grid_->control(); }
 
     QAccessible::State state() const override {
+        // Focusable, but the focused state is its current cell's alone: a client that looks
+        // for the focused object stops at the first one it meets.
         QAccessible::State s = QAccessibleWidget::state();
         s.focusable = true;
-        s.focused = hatFokus(widget());
+        s.focused = false;
         return s;
     }
     QAccessibleInterface* focusChild() const override {
@@ -349,13 +351,23 @@ AccessibleGrid* AccessibleGrid::of(const QWidget* control) {
 
 bool AccessibleGrid::setCurrentCell(int row, int column) {
     aktuell_ = {row, column};
+    groesse_ = {cells_->rowCount(), cells_->columnCount()};
     return fokussiere();
 }
 
+std::pair<int, int> AccessibleGrid::currentCell() const {
+    // A grid of another size shows something new: it starts at its first cell.
+    if (groesse_ != std::pair(cells_->rowCount(), cells_->columnCount())) {
+        return {0, 0};
+    }
+    return aktuell_;
+}
+
 bool AccessibleGrid::fokussiere() {
-    if (aktuell_.first >= cells_->rowCount() || aktuell_.second >= cells_->columnCount() ||
-        aktuell_.first < 0 || aktuell_.second < 0) {
-        aktuell_ = {0, 0}; // the grid shrank
+    if (groesse_ != std::pair(cells_->rowCount(), cells_->columnCount())) {
+        aktuell_ = {0, 0};
+        groesse_ = {cells_->rowCount(), cells_->columnCount()};
+        gemeldet_.reset();
     }
     if (!QAccessible::isActive() || !hatFokus(control_) || gemeldet_ == aktuell_) {
         return false;

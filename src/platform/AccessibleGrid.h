@@ -51,7 +51,7 @@ class AccessibleGrid : public QObject {
     QWidget* control() const { return control_; }
     GridCells& cells() const { return *cells_; }
 
-    std::pair<int, int> currentCell() const { return aktuell_; }
+    std::pair<int, int> currentCell() const;
     // Makes (row, column) the current cell and, while the window is active and a client
     // listens, gives it the focus. Returns whether that moved the focus to it; a cell that has
     // it already is not announced twice.
@@ -68,6 +68,7 @@ class AccessibleGrid : public QObject {
     QWidget* control_;
     std::unique_ptr<GridCells> cells_;
     std::pair<int, int> aktuell_{0, 0};
+    std::pair<int, int> groesse_{0, 0}; // rows and columns when the current cell was set
     // The cell a client was last told has the focus, while the window stays active.
     std::optional<std::pair<int, int>> gemeldet_;
 };
