@@ -260,8 +260,13 @@ class MitOrca(unittest.TestCase):
         # The dialog ends with its buttons: to the last word, Abbrechen, and one back to OK.
         self.sage("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
         self.sage("KP_Left", bedingung=lambda s: s == "OK")
+        self.orca.lies()
+        ab = len(self.orca.gesagt)
         self.sage("KP_Divide", bedingung=lambda s: s.startswith("verdeckt"))
-        # Back in the main window: "where am I" and flat review read the new board.
+        # Back in the main window, which is named with the board round its focused cell, and
+        # "where am I" and flat review read the new board.
+        self.assertIsNotNone(self.orca.warte(ab, lambda s: s.startswith("Oktaquad")))
+        self.assertIsNotNone(self.orca.warte(ab, lambda s: s == "Spielfeld."))
         self.sage("KP_Enter", bedingung=lambda s: s == "table cell.")
         zeile = self.sage("KP_Up", bedingung=lambda s: ZELLWORT.match(s.split()[0] if s else ""))
         self.assertEqual(zeile.split(), ["verdeckt"] * 10)
