@@ -163,6 +163,9 @@ class MitOrca(unittest.TestCase):
             stderr=subprocess.DEVNULL,
         )
         cls.prozesse.append(cls.spiel)
+        # Keys go to the program once it is up and Orca has told its focused cell; the first
+        # test checks what was said.
+        cls.orca.warte(cls.ab_start, lambda s: "Spalte 1, Zeile 1" in s, 60)
 
     @classmethod
     def tearDownClass(cls):
