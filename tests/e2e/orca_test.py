@@ -139,20 +139,34 @@ class MitOrca(unittest.TestCase):
         cls.ordner = tempfile.TemporaryDirectory()
         umgebung = richte_heim_ein(cls.ordner.name)
         datei = os.path.join(cls.ordner.name, "orca-debug.out")
-        cls.orca = Orca(datei)
         cls.prozesse = []
-        cls.orca_prozess = subprocess.Popen(
-            ["orca", "--replace", "--debug-file", datei],
-            env=umgebung,
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        cls.prozesse.append(cls.orca_prozess)
-        # Orca listens to the programs once its registry runs.
-        if not cls.orca.warte_auf_zeile("Starting ATSPI registry", 60):
+        # Orca starts only while no other Orca of this user runs anywhere on the machine (and
+        # --replace would kill that one): wait for the other to end, within a time limit.
+        ende = time.monotonic() + 180
+        bereit = False
+        while not bereit and time.monotonic() < ende:
+            if os.path.exists(datei):
+                os.remove(datei)
+            cls.orca = Orca(datei)
+            orca = subprocess.Popen(
+                ["orca", "--debug-file", datei],
+                env=umgebung,
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            # Orca listens to the programs once its registry runs.
+            while orca.poll() is None and time.monotonic() < ende and not bereit:
+                bereit = cls.orca.warte_auf_zeile("Starting ATSPI registry", 0.2)
+            if not bereit:
+                if orca.poll() is None:
+                    orca.kill()  # ours, and out of time
+                orca.wait()
+                time.sleep(1)
+        cls.prozesse.append(orca)
+        if not bereit:
             cls.tearDownClass()
-            raise AssertionError("Orca did not start")
+            raise AssertionError("Orca did not start (another Orca of this user kept running?)")
         cls.ab_start = len(cls.orca.gesagt)
         spiel = dict(umgebung, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         cls.spiel = subprocess.Popen(
@@ -257,9 +271,11 @@ class MitOrca(unittest.TestCase):
     def test_5_neues_spiel_mit_orcas_klicks(self):
         self.sage("Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:"))
         self.sage("KP_Page_Up", bedingung=lambda s: s.startswith("[Neues Spiel]"))
-        self.sage("KP_Divide", bedingung=lambda s: "Neues Spiel dialog" in s)
-        # Its focus ends the announcement; flat review starts after it.
-        self.assertIsNotNone(self.orca.warte(0, lambda s: "radio button" in s))
+        self.sage("KP_Divide", bedingung=lambda s: "radio button" in s)
+        # Orca says "Neues Spiel dialog" as it opens unless it takes the activation for a side
+        # effect of its own key, which depends on the order in which it gets the events; its
+        # title command names the window in any case.
+        self.sage("Insert+KP_Enter", bedingung=lambda s: s.startswith("Neues Spiel"))
         # The dialog ends with its buttons: to the last word, Abbrechen, and one back to OK.
         self.sage("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
         self.sage("KP_Left", bedingung=lambda s: s == "OK")
@@ -270,8 +286,9 @@ class MitOrca(unittest.TestCase):
         # "where am I" and flat review read the new board.
         self.assertIsNotNone(self.orca.warte(ab, lambda s: s.startswith("Oktaquad")))
         self.assertIsNotNone(self.orca.warte(ab, lambda s: s == "Spielfeld."))
+        self.sage("Insert+KP_Enter", bedingung=lambda s: s.startswith("Oktaquad"))
         self.sage("KP_Enter", bedingung=lambda s: s == "table cell.")
-        zeile = self.sage("KP_Up", bedingung=lambda s: ZELLWORT.match(s.split()[0] if s else ""))
+        zeile = self.sage("KP_Up", bedingung=lambda s: s and all(map(ZELLWORT.match, s.split())))
         self.assertEqual(zeile.split(), ["verdeckt"] * 10)
 
     def test_6_ganzes_spiel_mit_orcas_tasten(self):
