@@ -46,7 +46,6 @@ class Meldung : public QAccessibleInterface {
     QAccessible::State state() const override {
         QAccessible::State s;
         s.invisible = !gezeigt_;
-        s.offscreen = true;
         return s;
     }
 

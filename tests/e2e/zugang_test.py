@@ -177,6 +177,13 @@ class Zugang(unittest.TestCase):
             )
             self.assertTrue(warte_auf(lambda: zelle in namensaenderungen), "no name change sent")
             self.assertEqual(zelle.name, "markiert")
+            # The move's result shows in the main window's notification.
+            rahmen = finde(self.app, "Oktaquad", pyatspi.ROLE_FRAME)
+            self.assertIsNotNone(rahmen, "the main window is no frame")
+            meldung = finde(rahmen, "markiert", pyatspi.ROLE_NOTIFICATION)
+            self.assertIsNotNone(meldung, "the window has no notification")
+            self.assertEqual(meldung.name, "markiert")
+            self.assertTrue(meldung.getState().contains(pyatspi.STATE_SHOWING))
 
             # Reveal cells until one opens; a mine ends the game, which the button tells.
             for index in range(1, 100):
