@@ -252,6 +252,8 @@ class MitOrca(unittest.TestCase):
         self.zur_brettzeile()
         self.sage("KP_Right", bedingung=lambda s: s == "verdeckt")
         self.klicke("KP_Multiply", lambda s: "markiert" in s)
+        # Flat review taken anew starts at the cell Orca clicked, and reads the flag there.
+        self.neue_flachansicht()
         self.sage("KP_Begin", bedingung=lambda s: s == "markiert")
         # And taken off again.
         self.klicke("KP_Multiply", lambda s: "verdeckt" in s)
