@@ -25,6 +25,8 @@ test_packages=(
     qt6-base-private-dev python3-pyatspi at-spi2-core dbus-daemon
     # leak checks and the real-X benchmarks
     valgrind libxtst-dev libx11-dev
+    # the screen reader test: Orca speaking through speech-dispatcher with espeak-ng
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 
 case "${1:-}" in

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/Accessibility.h"
 #include "platform/Form.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ void richteAnwendungEin() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ui::standardFont());
     QApplication::setWindowIcon(QIcon(QPixmap(oktaquad_xpm)));
+    // Before the first window, so that a screen reader meets every window with its role.
+    ui::installAccessibility();
 }
 
 void erzeugeFenster() {

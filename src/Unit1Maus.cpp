@@ -1,6 +1,7 @@
 // Pointer input on the board, the arrow buttons and the info button.
 #include "Unit1.h"
 
+#include "Unit1Zugang.h"
 #include "Unit3.h"
 #include "game/Raster.h"
 #include "game/Spielfeld.h"
@@ -45,6 +46,7 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
     if (z.ergebnis == Ergebnis::Verloren) {
         sbNeuesSpiel->setCaption(QStringLiteral("Verloren!"));
         zeichneFeld();
+        meldeZug(t.spalte, t.zeile, z.ergebnis);
         return;
     }
     zeigeZaehler(z.prozent);
@@ -52,6 +54,9 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
         sbNeuesSpiel->setCaption(QStringLiteral("Gewonnen!"));
     }
     zeichneFeld();
+    if (aktion != Aktion::Keine) {
+        meldeZug(t.spalte, t.zeile, z.ergebnis);
+    }
 }
 
 void TForm1::zeigeZaehler(int prozent) {

@@ -177,6 +177,13 @@ class Zugang(unittest.TestCase):
             )
             self.assertTrue(warte_auf(lambda: zelle in namensaenderungen), "no name change sent")
             self.assertEqual(zelle.name, "markiert")
+            # The move's result shows in the main window's notification.
+            rahmen = finde(self.app, "Oktaquad", pyatspi.ROLE_FRAME)
+            self.assertIsNotNone(rahmen, "the main window is no frame")
+            meldung = finde(rahmen, "markiert", pyatspi.ROLE_NOTIFICATION)
+            self.assertIsNotNone(meldung, "the window has no notification")
+            self.assertEqual(meldung.name, "markiert")
+            self.assertTrue(meldung.getState().contains(pyatspi.STATE_SHOWING))
 
             # Reveal cells until one opens; a mine ends the game, which the button tells.
             for index in range(1, 100):
@@ -187,12 +194,12 @@ class Zugang(unittest.TestCase):
                 self.assertTrue(
                     warte_auf(lambda: zelle.name != "verdeckt"), "the press revealed nothing"
                 )
-                if zelle.name == "explodierte Mine":
+                if zelle.name == "explodiert":
                     self.assertIsNotNone(
                         warte_auf(lambda: finde(self.fenster, "Verloren!", pyatspi.ROLE_PUSH_BUTTON))
                     )
                     break  # the game is over and ignores further presses
-                self.assertRegex(zelle.name, r"^(leer|1 Mine in der Nähe|[2-8] Minen in der Nähe)$")
+                self.assertRegex(zelle.name, r"^(leer|[1-8])$")
                 geraeumt = warte_auf(
                     lambda: next(
                         (

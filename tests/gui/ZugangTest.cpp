@@ -6,11 +6,14 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "game/Spielfeld.h"
+#include "platform/Accessibility.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -287,13 +290,13 @@ TEST(Zugang, ZellnamenSagenWasDasAugeSieht) {
     };
     const std::vector<Fall> faelle{
         {{1, 1}, "markiert", "markiert"},
-        {{9, 9}, "markiert", "falsch markiert"},
+        {{9, 9}, "markiert", "Fehlmarkierung"},
         {{3, 1}, "verdeckt", "Mine"},
-        {{2, 2}, "verdeckt", "explodierte Mine"},
+        {{2, 2}, "verdeckt", "explodiert"},
         {{7, 7}, "leer", "leer"},
-        {{2, 1}, "3 Minen in der N\u00e4he", "3 Minen in der N\u00e4he"},
-        {{1, 2}, "2 Minen in der N\u00e4he", "2 Minen in der N\u00e4he"},
-        {{4, 1}, "1 Mine in der N\u00e4he", "1 Mine in der N\u00e4he"},
+        {{2, 1}, "3", "3"},
+        {{1, 2}, "2", "2"},
+        {{4, 1}, "1", "1"},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(nameVon(f.zelle.first, f.zelle.second), QString::fromUtf8(f.waehrend))
@@ -306,11 +309,23 @@ TEST(Zugang, ZellnamenSagenWasDasAugeSieht) {
             << f.zelle.first << "," << f.zelle.second;
     }
 
-    // The description names the shape and the cell's own place, whatever the scrolling.
-    EXPECT_EQ(zelleVon(2, 1)->text(QAccessible::Description),
-              QStringLiteral("Achteck, Spalte 2, Zeile 1"));
-    EXPECT_EQ(zelleVon(1, 1)->text(QAccessible::Description),
-              QStringLiteral("Quadrat, Spalte 1, Zeile 1"));
+    // The description gives the longer meaning where there is one, then the shape and the
+    // cell's own place, whatever the scrolling.
+    const std::vector<std::pair<Zelle, const char*>> beschreibungen{
+        {{2, 1}, "3 Minen in der N\u00e4he, Achteck, Spalte 2, Zeile 1"},
+        {{1, 2}, "2 Minen in der N\u00e4he, Achteck, Spalte 1, Zeile 2"},
+        {{4, 1}, "1 Mine in der N\u00e4he, Achteck, Spalte 4, Zeile 1"},
+        {{2, 2}, "explodierte Mine, Quadrat, Spalte 2, Zeile 2"},
+        {{9, 9}, "falsch markiert, Quadrat, Spalte 9, Zeile 9"},
+        {{1, 1}, "Quadrat, Spalte 1, Zeile 1"},
+        {{3, 1}, "Quadrat, Spalte 3, Zeile 1"},
+        {{7, 7}, "Quadrat, Spalte 7, Zeile 7"},
+    };
+    for (const auto& [zelle, beschreibung] : beschreibungen) {
+        EXPECT_EQ(zelleVon(zelle.first, zelle.second)->text(QAccessible::Description),
+                  QString::fromUtf8(beschreibung))
+            << zelle.first << "," << zelle.second;
+    }
     // Revealed cells stay available to a screen reader.
     EXPECT_FALSE(zelleVon(7, 7)->state().disabled);
     EXPECT_FALSE(zelleVon(2, 2)->state().disabled);
@@ -545,7 +560,7 @@ TEST_P(GanzesSpielMitAktionen, BisZumSiegUndZumVerlust) {
         const auto [c, r] = ortAusBeschreibung(b->child(k));
         if (Spielfeld(c, r).Mine) {
             tue(b->child(k), Druecken);
-            EXPECT_EQ(b->child(k)->text(QAccessible::Name), QStringLiteral("explodierte Mine"));
+            EXPECT_EQ(b->child(k)->text(QAccessible::Name), QStringLiteral("explodiert"));
         }
     }
     EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("Verloren!"));
@@ -590,6 +605,248 @@ TEST(Zugang, OhneHilfsmittelEntstehtNichts) {
     EXPECT_EQ(zweite, erste + 1) << "interfaces were built while nobody listened";
     QAccessible::deleteAccessibleInterface(erste);
     QAccessible::deleteAccessibleInterface(zweite);
+}
+
+// The windows as a screen reader meets them: what each is, and which one waits on the player.
+TEST(Zugang, FensterHabenIhreRolle) {
+    const std::vector<std::tuple<QWidget*, QAccessible::Role, const char*>> faelle{
+        {Form1, QAccessible::Window, "Oktaquad"},
+        {Form2, QAccessible::Dialog, "Neues Spiel"},
+        {Form3, QAccessible::Dialog, "Info"},
+    };
+    for (const auto& [fenster, rolle, name] : faelle) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(fenster);
+        ASSERT_NE(i, nullptr) << name;
+        EXPECT_EQ(i->role(), rolle) << name;
+        EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(name));
+        EXPECT_FALSE(i->state().modal) << name;
+    }
+    bool modal = false;
+    EXPECT_TRUE(testhilfe::mitDialog(
+        Form3, [] { Form1->sbInfo->click(); },
+        [&] {
+            modal = QAccessible::queryAccessibleInterface(Form3)->state().modal;
+            Form3->close();
+        }));
+    EXPECT_TRUE(modal);
+
+    // The platform's hook gives a form another role, read at once.
+    ui::setAccessibleRole(Form3, QAccessible::AlertMessage);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3)->role(), QAccessible::AlertMessage);
+    ui::setAccessibleRole(Form3, QAccessible::Dialog);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3)->role(), QAccessible::Dialog);
+}
+
+// A press action that opens a dialog must hand control back to the screen reader first: the
+// dialog's own event loop would keep the caller waiting until the player closes it.
+TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
+    bereite(Minen);
+    const std::vector<std::pair<QWidget*, ui::Form*>> faelle{{Form1->sbNeuesSpiel, Form2},
+                                                             {Form1->sbInfo, Form3}};
+    for (const auto& [knopf, dialog] : faelle) {
+        SCOPED_TRACE(knopf->accessibleName().toStdString());
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(knopf);
+        ASSERT_NE(i->actionInterface(), nullptr);
+        EXPECT_EQ(i->actionInterface()->actionNames(), QStringList{Druecken});
+        // Should the action wait in the dialog, this closes it from there and says so.
+        bool gewartet = false;
+        QTimer wache;
+        wache.setSingleShot(true);
+        QObject::connect(&wache, &QTimer::timeout, [&gewartet, dialog = dialog] {
+            if (dialog->isModalShowing()) {
+                gewartet = true;
+                dialog->close();
+            }
+        });
+        wache.start(0);
+        i->actionInterface()->doAction(Druecken);
+        wache.stop();
+        EXPECT_FALSE(gewartet) << "the action waited for the dialog";
+        EXPECT_FALSE(dialog->isModalShowing());
+        // The dialog opens from the event loop, and the game is the same when it closes.
+        const Stand davor = stand();
+        EXPECT_TRUE(testhilfe::mitDialog(
+            dialog, [] { QTest::qWait(50); }, [dialog = dialog] { dialog->close(); }));
+        EXPECT_TRUE(stand() == davor);
+    }
+
+    // An arrow scrolls once its queued click runs; the dialog's buttons answer the same way.
+    QAccessibleInterface* links = QAccessible::queryAccessibleInterface(Form1->sb2);
+    const int vorher = VersatzX;
+    links->actionInterface()->doAction(Druecken);
+    EXPECT_EQ(VersatzX, vorher);
+    QTest::qWait(20);
+    EXPECT_EQ(VersatzX, (vorher + 1) % Breite);
+    EXPECT_TRUE(testhilfe::mitDialog(
+        Form2, [] { Form1->sbNeuesSpiel->click(); },
+        [] {
+            QAccessible::queryAccessibleInterface(Form2->SpeedButton2)
+                ->actionInterface()
+                ->doAction(Druecken);
+            EXPECT_TRUE(Form2->isModalShowing());
+        }));
+    EXPECT_FALSE(Form2->isModalShowing());
+    EXPECT_EQ(Form2->modalResult(), ui::mrCancel);
+}
+
+QAccessibleInterface* meldungVon(QWidget* fenster) {
+    QAccessibleInterface* f = QAccessible::queryAccessibleInterface(fenster);
+    for (int k = 0; k < f->childCount(); ++k) {
+        if (f->child(k)->role() == QAccessible::Notification) {
+            return f->child(k);
+        }
+    }
+    return nullptr;
+}
+
+std::vector<QAccessible::Event> artenVon(QAccessibleInterface* quelle) {
+    std::vector<QAccessible::Event> arten;
+    for (const Ereignis& e : ereignisse) {
+        if (e.quelle == quelle) {
+            arten.push_back(e.art);
+        }
+    }
+    return arten;
+}
+
+// What a screen reader takes for the focused object: the board's cell acted on last.
+QAccessibleInterface* fokussierteZelle() {
+    QAccessibleInterface* gefunden = nullptr;
+    for (int k = 0; k < brett()->childCount(); ++k) {
+        if (brett()->child(k)->state().focused) {
+            EXPECT_EQ(gefunden, nullptr) << "two cells hold the focus";
+            gefunden = brett()->child(k);
+        }
+    }
+    EXPECT_EQ(brett()->focusChild(), gefunden);
+    return gefunden;
+}
+
+// The main window made active, as the window system does when it is shown or a dialog goes.
+// Qt's offscreen platform gives its windows the input focus but does not make them the active
+// window of the widgets.
+void aktiviereHauptfenster() {
+    QApplication::setActiveWindow(Form1);
+    EXPECT_TRUE(Form1->isActiveWindow());
+}
+
+TEST_F(Lauscher, DieZuletztGespielteZelleHatDenFokus) {
+    bereite(Minen);
+    aktiviereHauptfenster();
+    EXPECT_TRUE(brett()->state().focusable);
+    EXPECT_FALSE(brett()->state().focused) << "the focused state is the cell's alone";
+
+    // The pointer moves the focus to the cell it played, wherever the board has scrolled.
+    Form1->sb3->click();
+    klick(MouseButton::Right, mitte(9, 9));
+    EXPECT_EQ(fokussierteZelle(), zelleVon(9, 9));
+    EXPECT_TRUE(fokussierteZelle()->state().focusable);
+    EXPECT_EQ(artenVon(zelleVon(9, 9)), std::vector{QAccessible::Focus});
+    // A click that plays no cell leaves it there.
+    klick(MouseButton::Left, 11, 11);
+    EXPECT_EQ(fokussierteZelle(), zelleVon(9, 9));
+
+    // So does an action, which the pointer's path carries out; a second move on the cell that
+    // has the focus tells no new focus.
+    ereignisse.clear();
+    tue(zelleVon(7, 7), Druecken);
+    EXPECT_EQ(fokussierteZelle(), zelleVon(7, 7));
+    tue(zelleVon(9, 9), Markieren);
+    tue(zelleVon(9, 9), Markieren);
+    EXPECT_EQ(fokussierteZelle(), zelleVon(9, 9));
+    std::vector<QAccessibleInterface*> fokus;
+    for (const Ereignis& e : ereignisse) {
+        if (e.art == QAccessible::Focus) {
+            fokus.push_back(e.quelle);
+        }
+    }
+    EXPECT_EQ(fokus, (std::vector{zelleVon(7, 7), zelleVon(9, 9)}));
+
+    // Scrolling keeps the focus at its place of the table, as it does for the pointer.
+    QAccessibleInterface* platz = zelleVon(9, 9);
+    Form1->sb1->click();
+    EXPECT_EQ(fokussierteZelle(), platz);
+}
+
+TEST_F(Lauscher, NachEinemDialogKommtDerFokusZurueck) {
+    bereite(Minen);
+    aktiviereHauptfenster();
+    klick(MouseButton::Left, mitte(7, 7));
+    QAccessibleInterface* zelle = zelleVon(7, 7);
+    ASSERT_EQ(fokussierteZelle(), zelle);
+
+    bool ohneFokus = false;
+    EXPECT_TRUE(testhilfe::mitDialog(
+        Form3, [] { Form1->sbInfo->click(); },
+        [&] {
+            QApplication::setActiveWindow(Form3); // as the window system does
+            ohneFokus = !zelle->state().focused && brett()->focusChild() == nullptr;
+            ereignisse.clear();
+            Form3->close();
+        }));
+    EXPECT_TRUE(ohneFokus) << "a cell kept the focus behind the dialog";
+    // The main window is active again: its cell is told to have the focus once more.
+    aktiviereHauptfenster();
+    for (int k = 0; k < 100 && artenVon(zelle).empty(); ++k) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(artenVon(zelle), std::vector{QAccessible::Focus});
+    EXPECT_EQ(fokussierteZelle(), zelle);
+
+    // A new game of another size starts at the top-left cell.
+    testhilfe::neuesSpielMit(1, 0);
+    aktiviereHauptfenster();
+    for (int k = 0; k < 100 && !brett()->child(0)->state().focused; ++k) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(fokussierteZelle(), brett()->child(0));
+}
+
+TEST_F(Lauscher, JederZugSagtSeinErgebnis) {
+    bereite(Minen);
+    QAccessibleInterface* meldung = meldungVon(Form1);
+    ASSERT_NE(meldung, nullptr);
+    EXPECT_EQ(meldung->parent(), QAccessible::queryAccessibleInterface(Form1));
+    EXPECT_EQ(meldung->rect(), QRect()) << "it has no place on the screen";
+
+    struct Fall {
+        Zelle zelle;
+        MouseButton knopf;
+        const char* gesagt;
+    };
+    const std::vector<Fall> faelle{
+        {{2, 1}, MouseButton::Left, "3"},
+        {{3, 1}, MouseButton::Right, "markiert"},
+        {{3, 1}, MouseButton::Right, "verdeckt"},
+        {{7, 7}, MouseButton::Left, "leer"},
+        {{2, 2}, MouseButton::Left, "explodiert, Verloren!"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.gesagt);
+        ereignisse.clear();
+        klick(f.knopf, mitte(f.zelle.first, f.zelle.second));
+        EXPECT_EQ(meldung->text(QAccessible::Name), QString::fromUtf8(f.gesagt));
+        EXPECT_FALSE(meldung->state().invisible);
+        // It shows anew for every message, so that each one is spoken.
+        std::vector<QAccessible::Event> arten = artenVon(meldung);
+        if (!arten.empty() && arten.front() == QAccessible::ObjectHide) {
+            arten.erase(arten.begin());
+        }
+        EXPECT_EQ(arten, (std::vector{QAccessible::NameChanged, QAccessible::ObjectShow}));
+    }
+
+    // A finished game plays no more moves, and says nothing.
+    ereignisse.clear();
+    klick(MouseButton::Left, mitte(9, 9));
+    EXPECT_TRUE(artenVon(meldung).empty());
+
+    // The last flag wins the game: the cell and the outcome in one message.
+    bereite(Minen);
+    klick(MouseButton::Left, mitte(7, 7));
+    klick(MouseButton::Right, mitte(1, 1));
+    klick(MouseButton::Right, mitte(3, 1));
+    tue(zelleVon(2, 2), Markieren);
+    EXPECT_EQ(meldung->text(QAccessible::Name), QStringLiteral("markiert, Gewonnen!"));
 }
 
 } // namespace

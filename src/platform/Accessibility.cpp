@@ -1,0 +1,200 @@
+// Forms and flat buttons for assistive technology.
+#include "platform/Accessibility.h"
+
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+const char* const Rolle = "ui.accessibleRole";
+
+QAccessible::Role rolleVon(const Form* form) {
+    const QVariant gesetzt = form->property(Rolle);
+    if (gesetzt.isValid()) {
+        return static_cast<QAccessible::Role>(gesetzt.toInt());
+    }
+    return form->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+}
+
+class FormZugang;
+
+// A window's notification: it has no place on the screen and shows only to be announced.
+class Meldung : public QAccessibleInterface {
+  public:
+    explicit Meldung(FormZugang* form) : form_(form) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? text_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !gezeigt_;
+        return s;
+    }
+
+    void zeige(const QString& text) {
+        // Hidden first, so that a client sees it become showing once per message, even when
+        // the text repeats.
+        if (gezeigt_) {
+            gezeigt_ = false;
+            QAccessibleEvent weg(this, QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&weg);
+        }
+        text_ = text;
+        QAccessibleEvent name(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+        gezeigt_ = true;
+        QAccessibleEvent da(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&da);
+    }
+
+  private:
+    FormZugang* form_;
+    QString text_;
+    bool gezeigt_ = false;
+};
+
+class FormZugang : public QAccessibleWidget {
+  public:
+    explicit FormZugang(Form* form) : QAccessibleWidget(form, rolleVon(form)) {}
+    ~FormZugang() override {
+        // Skipped where the cache has already let go of it, at the end of the program.
+        if (meldung_ != 0) {
+            QAccessible::deleteAccessibleInterface(meldung_);
+        }
+    }
+
+    Form* form() const { return static_cast<Form*>(widget()); }
+
+    QAccessible::Role role() const override { return rolleVon(form()); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = form()->isModalShowing();
+        return s;
+    }
+
+    // The notification follows the controls.
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        const int controls = QAccessibleWidget::childCount();
+        if (index == controls) {
+            return meldung();
+        }
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* kind) const override {
+        if (meldung_ != 0 && kind == QAccessible::accessibleInterface(meldung_)) {
+            return QAccessibleWidget::childCount();
+        }
+        return QAccessibleWidget::indexOfChild(kind);
+    }
+
+    Meldung* meldung() const {
+        QAccessibleInterface* da =
+            meldung_ != 0 ? QAccessible::accessibleInterface(meldung_) : nullptr;
+        if (da == nullptr) {
+            da = new Meldung(const_cast<FormZugang*>(this));
+            meldung_ = QAccessible::registerAccessibleInterface(da);
+        }
+        return static_cast<Meldung*>(da);
+    }
+
+  private:
+    mutable QAccessible::Id meldung_ = 0;
+};
+
+QWindow* Meldung::window() const {
+    return form_->window();
+}
+
+QAccessibleInterface* Meldung::parent() const {
+    return form_;
+}
+
+// A flat button. Its press action only queues the click: a click that opens a modal dialog
+// would otherwise keep the calling client waiting until the dialog closes.
+class KnopfZugang : public QAccessibleWidget {
+  public:
+    explicit KnopfZugang(SpeedButton* knopf) : QAccessibleWidget(knopf, QAccessible::Button) {}
+
+    SpeedButton* knopf() const { return static_cast<SpeedButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty()) {
+            s = knopf()->text(); // a caption that changes is read as it stands
+        }
+        return s;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = knopf()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !knopf()->isEnabled()) {
+            return;
+        }
+        QTimer::singleShot(0, knopf(), [k = QPointer<SpeedButton>(knopf())] {
+            if (k && k->isEnabled() && k->isVisible()) {
+                k->click();
+            }
+        });
+    }
+};
+
+QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
+    if (auto* form = dynamic_cast<Form*>(objekt)) {
+        return new FormZugang(form);
+    }
+    if (auto* knopf = dynamic_cast<SpeedButton*>(objekt)) {
+        return new KnopfZugang(knopf);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibility() {
+    static const bool installiert = [] {
+        QAccessible::installFactory(fabrik);
+        return true;
+    }();
+    (void)installiert;
+}
+
+void setAccessibleRole(Form* form, QAccessible::Role role) {
+    form->setProperty(Rolle, static_cast<int>(role));
+}
+
+void announce(QWidget* w, const QString& text) {
+    if (!QAccessible::isActive() || w == nullptr) {
+        return;
+    }
+    if (auto* form =
+            dynamic_cast<FormZugang*>(QAccessible::queryAccessibleInterface(w->window()))) {
+        form->meldung()->zeige(text);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,320 @@
+# Plays the program with the Orca screen reader as a blind player does, reading what Orca speaks.
+"""Run as: dbus-run-session -- /usr/bin/python3 orca_test.py PROGRAM, in an X server with openbox.
+
+Starts Orca in a private home with its debug file, then PROGRAM with accessibility on, and sends
+only the keys an Orca user presses (desktop layout, NumLock off) through XTest. Every check waits,
+with a time limit, for what Orca speaks next.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAMM = None
+FRIST = 20.0  # seconds to wait for an utterance that should come at once
+AUSGABE = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{]")
+ZELLWORT = re.compile(r"^(verdeckt|markiert|leer|[1-8]|explodiert|Mine|Fehlmarkierung)$")
+
+EINSTELLUNGEN = {
+    "general": {
+        "enableSpeech": True,
+        "speechServerFactory": "speechdispatcherfactory",
+        "speechServerInfo": None,
+        "keyboardLayout": 1,
+        "orcaModifierKeys": ["Insert", "KP_Insert"],
+        "enableBraille": False,
+        "enableKeyEcho": False,
+        "enableSound": False,
+        "firstStart": False,
+        "startingProfile": ["Default", "default"],
+        "activeProfile": ["Default", "default"],
+    },
+    "profiles": {"default": {"profile": ["Default", "default"]}},
+    "pronunciations": {},
+    "keybindings": {},
+}
+
+
+def richte_heim_ein(wurzel):
+    """A private home for Orca and the speech server: settings, and no sound output at all."""
+    umgebung = dict(os.environ)
+    for name, ordner in [
+        ("HOME", "heim"),
+        ("XDG_CONFIG_HOME", "heim/config"),
+        ("XDG_DATA_HOME", "heim/data"),
+        ("XDG_CACHE_HOME", "heim/cache"),
+    ]:
+        umgebung[name] = os.path.join(wurzel, ordner)
+        os.makedirs(umgebung[name], exist_ok=True)
+    orca = os.path.join(umgebung["XDG_DATA_HOME"], "orca")
+    os.makedirs(orca)
+    with open(os.path.join(orca, "user-settings.conf"), "w", encoding="utf-8") as f:
+        json.dump(EINSTELLUNGEN, f)
+    # The debug file is written line by line, so it can be read while Orca runs.
+    with open(os.path.join(orca, "orca-customizations.py"), "w", encoding="utf-8") as f:
+        f.write(
+            "from orca import debug\n"
+            "if debug.debugFile is not None:\n"
+            "    debug.debugFile.reconfigure(line_buffering=True)\n"
+        )
+    sprache = os.path.join(umgebung["XDG_CONFIG_HOME"], "speech-dispatcher")
+    os.makedirs(sprache)
+    os.makedirs(os.path.join(wurzel, "speechd-log"))
+    with open(os.path.join(sprache, "speechd.conf"), "w", encoding="utf-8") as f:
+        f.write(
+            'AudioOutputMethod "libao"\n'
+            'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+            "DefaultModule espeak-ng\n"
+            f'LogDir "{os.path.join(wurzel, "speechd-log")}"\n'
+        )
+    # Without a sound server the default output would hang Orca at its first utterance.
+    with open(os.path.join(umgebung["HOME"], ".libao"), "w", encoding="utf-8") as f:
+        f.write("default_driver=null\n")
+    return umgebung
+
+
+class Orca:
+    """Orca's debug file, read as it grows: what it has spoken, in order."""
+
+    def __init__(self, datei):
+        self.datei = datei
+        self.gelesen = 0
+        self.rest = ""
+        self.zeilen = []  # every line of the file so far
+        self.gesagt = []  # every utterance so far
+
+    def lies(self):
+        try:
+            with open(self.datei, encoding="utf-8", errors="replace") as f:
+                f.seek(self.gelesen)
+                neu = f.read()
+                self.gelesen = f.tell()
+        except FileNotFoundError:
+            return
+        teile = (self.rest + neu).split("\n")
+        self.rest = teile.pop()
+        for zeile in teile:
+            self.zeilen.append(zeile)
+            treffer = AUSGABE.search(zeile)
+            if treffer:
+                self.gesagt.append(treffer.group(1))
+
+    def warte_auf_zeile(self, muster, frist=FRIST):
+        ende = time.monotonic() + frist
+        ab = 0
+        while time.monotonic() < ende:
+            self.lies()
+            for zeile in self.zeilen[ab:]:
+                if muster in zeile:
+                    return True
+            ab = len(self.zeilen)
+            time.sleep(0.05)
+        return False
+
+    def warte(self, ab, bedingung, frist=FRIST):
+        """The first utterance since index `ab` that meets `bedingung`, or None after `frist`."""
+        ende = time.monotonic() + frist
+        while time.monotonic() < ende:
+            self.lies()
+            for satz in self.gesagt[ab:]:
+                if bedingung(satz):
+                    return satz
+            time.sleep(0.05)
+        return None
+
+
+def taste(*tasten):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *tasten], check=True)
+
+
+# The tests share one Orca and one running program and run in the order of their names.
+class MitOrca(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.ordner = tempfile.TemporaryDirectory()
+        umgebung = richte_heim_ein(cls.ordner.name)
+        datei = os.path.join(cls.ordner.name, "orca-debug.out")
+        cls.prozesse = []
+        # Orca starts only while no other Orca of this user runs anywhere on the machine (and
+        # --replace would kill that one): wait for the other to end, within a time limit.
+        ende = time.monotonic() + 180
+        bereit = False
+        while not bereit and time.monotonic() < ende:
+            if os.path.exists(datei):
+                os.remove(datei)
+            cls.orca = Orca(datei)
+            orca = subprocess.Popen(
+                ["orca", "--debug-file", datei],
+                env=umgebung,
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            # Orca listens to the programs once its registry runs.
+            while orca.poll() is None and time.monotonic() < ende and not bereit:
+                bereit = cls.orca.warte_auf_zeile("Starting ATSPI registry", 0.2)
+            if not bereit:
+                if orca.poll() is None:
+                    orca.kill()  # ours, and out of time
+                orca.wait()
+                time.sleep(1)
+        cls.prozesse.append(orca)
+        if not bereit:
+            cls.tearDownClass()
+            raise AssertionError("Orca did not start (another Orca of this user kept running?)")
+        cls.ab_start = len(cls.orca.gesagt)
+        spiel = dict(umgebung, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        cls.spiel = subprocess.Popen(
+            [PROGRAMM],
+            env=spiel,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        cls.prozesse.append(cls.spiel)
+        # Keys go to the program once it is up and Orca has told its focused cell; the first
+        # test checks what was said.
+        cls.orca.warte(cls.ab_start, lambda s: "Spalte 1, Zeile 1" in s, 60)
+
+    @classmethod
+    def tearDownClass(cls):
+        # Only the processes this test started, by their handles, the program first.
+        for prozess in reversed(cls.prozesse):
+            if prozess.poll() is None:
+                prozess.terminate()
+                try:
+                    prozess.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    prozess.kill()
+                    prozess.wait()
+        if os.environ.get("ORCA_MITSCHRIFT"):
+            with open(os.environ["ORCA_MITSCHRIFT"], "w", encoding="utf-8") as f:
+                f.write("\n".join(cls.orca.gesagt) + "\n")
+            with open(os.environ["ORCA_MITSCHRIFT"] + ".debug", "w", encoding="utf-8") as f:
+                f.write("\n".join(cls.orca.zeilen) + "\n")
+        cls.ordner.cleanup()
+
+    def sage(self, *tasten, bedingung, frist=FRIST):
+        """Presses the keys and returns what Orca then says that meets `bedingung`."""
+        self.orca.lies()
+        ab = len(self.orca.gesagt)
+        taste(*tasten)
+        satz = self.orca.warte(ab, bedingung, frist)
+        self.assertIsNotNone(
+            satz, f"after {tasten} Orca said only {self.orca.gesagt[ab:]!r}"
+        )
+        return satz
+
+    def neue_flachansicht(self):
+        """Flat review built anew: it is a picture taken when it starts, and a move that
+        leaves the focus where it was does not renew it."""
+        self.sage("KP_Subtract", bedingung=lambda s: "flat review" in s.lower())
+        if "Leaving" in self.orca.gesagt[-1]:
+            self.sage("KP_Subtract", bedingung=lambda s: "flat review" in s.lower())
+
+    def zur_brettzeile(self):
+        """Flat review from the top down to the board's first row; returns its words."""
+        self.neue_flachansicht()
+        self.sage("Insert+KP_Home", bedingung=lambda s: True)
+        for _ in range(8):
+            zeile = self.sage("KP_Page_Up", bedingung=lambda s: True)
+            woerter = zeile.split()
+            if woerter and all(ZELLWORT.match(w) for w in woerter):
+                return woerter
+        self.fail("flat review found no row of the board")
+
+    def klicke(self, taste_name, bedingung):
+        """Routes the pointer to the reviewed item, then clicks it with Orca's key."""
+        # Routing first: Orca checks that its click moved the pointer and, when the check
+        # races with the X server, clicks a second time next to the first.
+        taste("Insert+KP_Divide")
+        return self.sage(taste_name, bedingung=bedingung)
+
+    def test_1_start_sagt_fenster_und_rolle(self):
+        ab = self.ab_start
+        self.assertIsNotNone(self.orca.warte(ab, lambda s: s.startswith("Oktaquad frame")))
+        # Then the focused cell, the top-left one, with the board round it.
+        self.assertIsNotNone(self.orca.warte(ab, lambda s: s == "verdeckt."))
+
+    def test_2_flachansicht_liest_eine_zeile_wort_fuer_wort(self):
+        woerter = self.zur_brettzeile()
+        self.assertEqual(woerter, ["verdeckt"] * 10)
+        # One step to the next word is one cell.
+        self.sage("KP_Begin", bedingung=lambda s: s == "verdeckt")
+        self.sage("KP_Right", bedingung=lambda s: s == "verdeckt")
+
+    def test_3_flagge_mit_rechtsklick_wird_gesagt(self):
+        self.zur_brettzeile()
+        self.sage("KP_Right", bedingung=lambda s: s == "verdeckt")
+        self.klicke("KP_Multiply", lambda s: "markiert" in s)
+        # Flat review taken anew starts at the cell Orca clicked, and reads the flag there.
+        self.neue_flachansicht()
+        self.sage("KP_Begin", bedingung=lambda s: s == "markiert")
+        # And taken off again.
+        self.klicke("KP_Multiply", lambda s: "verdeckt" in s)
+
+    def test_4_aufdecken_mit_linksklick_wird_gesagt(self):
+        self.zur_brettzeile()
+        self.sage("KP_Right", bedingung=lambda s: s == "verdeckt")
+        self.sage("KP_Right", bedingung=lambda s: s == "verdeckt")
+        satz = self.klicke(
+            "KP_Divide", lambda s: re.search(r"\b(leer|[1-8]|explodiert)\b", s) is not None
+        )
+        if "explodiert" in satz:
+            self.sage("KP_Begin", bedingung=lambda s: True)
+            self.assertIsNotNone(self.orca.warte(0, lambda s: "Verloren!" in s))
+
+
+    def test_5_neues_spiel_mit_orcas_klicks(self):
+        self.sage("Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:"))
+        self.sage("KP_Page_Up", bedingung=lambda s: s.startswith("[Neues Spiel]"))
+        self.sage("KP_Divide", bedingung=lambda s: "radio button" in s)
+        # Orca says "Neues Spiel dialog" as it opens unless it takes the activation for a side
+        # effect of its own key, which depends on the order in which it gets the events; its
+        # title command names the window in any case.
+        self.sage("Insert+KP_Enter", bedingung=lambda s: s.startswith("Neues Spiel"))
+        # The dialog ends with its buttons: to the last word, Abbrechen, and one back to OK.
+        self.sage("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
+        self.sage("KP_Left", bedingung=lambda s: s == "OK")
+        self.orca.lies()
+        ab = len(self.orca.gesagt)
+        self.sage("KP_Divide", bedingung=lambda s: s.startswith("verdeckt"))
+        # Back in the main window, which is named with the board round its focused cell, and
+        # "where am I" and flat review read the new board.
+        self.assertIsNotNone(self.orca.warte(ab, lambda s: s.startswith("Oktaquad")))
+        self.assertIsNotNone(self.orca.warte(ab, lambda s: s == "Spielfeld."))
+        self.sage("Insert+KP_Enter", bedingung=lambda s: s.startswith("Oktaquad"))
+        self.sage("KP_Enter", bedingung=lambda s: s == "table cell.")
+        zeile = self.sage("KP_Up", bedingung=lambda s: s and all(map(ZELLWORT.match, s.split())))
+        self.assertEqual(zeile.split(), ["verdeckt"] * 10)
+
+    def test_6_ganzes_spiel_mit_orcas_tasten(self):
+        ende = re.compile(r"(Verloren|Gewonnen)!")
+        for _ in range(4):
+            # Flat review built anew, from the top, then word by word to every hidden cell.
+            self.neue_flachansicht()
+            self.sage("Insert+KP_Home", bedingung=lambda s: True)
+            for _ in range(200):
+                self.orca.lies()
+                ab = len(self.orca.gesagt)
+                taste("KP_Right")
+                wort = self.orca.warte(ab, lambda s: True)
+                if wort is None:
+                    break  # the last word: nothing more to read
+                if wort != "verdeckt":
+                    continue
+                satz = self.sage("KP_Divide", bedingung=lambda s: s.startswith("notification"))
+                if ende.search(satz):
+                    return
+        self.fail("the game did not end")
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit("usage: orca_test.py PROGRAM")
+    PROGRAMM = sys.argv.pop(1)
+    unittest.main()
