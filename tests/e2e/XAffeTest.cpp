@@ -540,9 +540,9 @@ class XAffe : public ::testing::Test {
         }
     }
 
-    // Waits until the program has handled all input and its window shows the outcome. What the
-    // input leads to is not known here, so the outcome is the picture that stays the same across
-    // a further barrier: a repaint the input asked for has then reached the server.
+    // Waits until the program has handled all input and its window no longer changes. What the
+    // input leads to is not known here. The program paints it in the passes after the barrier,
+    // so the picture that stays the same across a further barrier is taken as the outcome.
     void beruhige(Aufnahme& ergebnis) {
         ASSERT_NO_FATAL_FAILURE(schranke());
         std::string fehler;
