@@ -19,6 +19,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -231,6 +232,48 @@ class Server {
             p &= 0xffffffu; // the padding byte is undefined
         }
         return a;
+    }
+
+    // Paints a mark into the window's top-left corner behind the program's back, then reports the
+    // corner exposed to the program; true once the program has painted the corner over from what
+    // it holds, false if it does not within the time limit. The report is sent after the mark on
+    // this connection, so the program cannot paint over it before the mark is there.
+    bool uebermalt(xcb_window_t fenster) {
+        constexpr Pixel Marke = rgb(1, 2, 3); // no colour of the program's
+        const xcb_gcontext_t gc = xcb_generate_id(c_.get());
+        const std::uint32_t farbe = Marke;
+        xcb_create_gc(c_.get(), gc, fenster, XCB_GC_FOREGROUND, &farbe);
+        const xcb_rectangle_t ecke{0, 0, 2, 2};
+        xcb_poly_fill_rectangle(c_.get(), fenster, gc, 1, &ecke);
+        xcb_free_gc(c_.get(), gc);
+        xcb_expose_event_t freigelegt{};
+        freigelegt.response_type = XCB_EXPOSE;
+        freigelegt.window = fenster;
+        freigelegt.width = ecke.width;
+        freigelegt.height = ecke.height;
+        xcb_send_event(c_.get(), 0, fenster, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&freigelegt));
+        xcb_flush(c_.get());
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        while (std::chrono::steady_clock::now() < ende) {
+            const Antwort<xcb_get_image_reply_t> bild(
+                xcb_get_image_reply(c_.get(),
+                                    xcb_get_image(c_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, fenster, 0,
+                                                  0, ecke.width, ecke.height, ~0u),
+                                    nullptr));
+            if (!bild || xcb_get_image_data_length(bild.get()) != 16) {
+                return false;
+            }
+            const auto* p = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(bild.get()));
+            if (std::none_of(p, p + 4, [](std::uint32_t q) { return (q & 0xffffffu) == Marke; })) {
+                return true;
+            }
+            // Waiting on the program's event loop rather than on the clock.
+            if (!pinge(fenster)) {
+                return false;
+            }
+        }
+        return false;
     }
 
     // Sends a _NET_WM_PING to the window and waits for the answer. The program answers from its
@@ -525,19 +568,19 @@ class XAffe : public ::testing::Test {
         ASSERT_EQ(dialog(titel) != 0, gezeigt) << titel.toStdString();
     }
 
-    // Returns once the program has handled every input event sent before. Without a window
-    // manager to freeze the pointer, the X server delivers XTest input while it executes the
-    // request, so after the sync the input stands in the program's event stream ahead of any ping
-    // sent later, and a client's events arrive in order. Qt answers a ping as soon as it reads it,
-    // but queues input for its widgets and hands it over only after that read is done: the first
-    // answer proves the input read, not handled. A ping sent after an answer is read in a later
-    // pass of the event loop, after the queued input has gone to the widgets; the third covers a
-    // modal dialog's event loop entered by the last input, which reads before it hands over.
+    // Returns once the program has handled every input event sent before and painted what it
+    // changed. Without a window manager to freeze the pointer, the X server delivers XTest input
+    // while it executes the request, so after the sync the input stands in the program's event
+    // stream ahead of anything sent to the program later, and a client's events arrive in order.
+    // Pings do not show more than that the input has been read: Qt answers a ping as it reads it,
+    // but queues input and window events and hands them to the widgets only once the read pass
+    // is done, and while a slow pass (under valgrind) is still reading it answers ping after ping.
+    // An expose report goes through that queue behind the input, and the program paints the
+    // exposed corner, with whatever else is due, only after the input has reached the widgets.
     void schranke() {
         zeiger_.synchron();
-        for (int k = 0; k < 3; ++k) {
-            ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
-        }
+        ASSERT_TRUE(server_.uebermalt(fenster_))
+            << "the program did not paint over its exposed corner";
     }
 
     // Waits until the program has handled all input and its window no longer changes. What the
