@@ -1041,7 +1041,13 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
                "; last window picture: " + datei.toStdString();
     };
 
-    for (int runde = 0; runde < runden; ++runde) {
+    // The mines are the program's own random choice, so a short run can end without a board that
+    // shows what the checks below need: it goes on until it has, for up to four times as long.
+    const auto genugGesehen = [&] {
+        return neueSpiele_ > 0 && infos_ > 0 && verlorenGesehen_ > 0 && nullenGeprueft_ > 0;
+    };
+    int runde = 0;
+    for (; runde < runden || (!genugGesehen() && runde < 4 * runden); ++runde) {
         // The first rounds take every kind once, so that even a short run meets each.
         constexpr unsigned anfang[] = {0, 90, 99, 80, 0, 90};
         const unsigned zufaellig = zufall_() % 100;
@@ -1071,11 +1077,11 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
         }
     }
 
-    std::cout << ereignisse_ << " X events, " << mehrfach_ << " multiple clicks, " << neueSpiele_
-              << " new games, " << abgebrochen_ << " cancelled dialogs, " << ausgaengeGeloescht_
-              << " outcomes cleared, " << infos_ << " info dialogs, " << pfeilRunden_
-              << " arrow rounds, " << verlorenGesehen_ << " checks of a lost board, "
-              << nullenGeprueft_ << " revealed zeros checked\n";
+    std::cout << runde << " rounds, " << ereignisse_ << " X events, " << mehrfach_
+              << " multiple clicks, " << neueSpiele_ << " new games, " << abgebrochen_
+              << " cancelled dialogs, " << ausgaengeGeloescht_ << " outcomes cleared, " << infos_
+              << " info dialogs, " << pfeilRunden_ << " arrow rounds, " << verlorenGesehen_
+              << " checks of a lost board, " << nullenGeprueft_ << " revealed zeros checked\n";
     // Otherwise the run would have checked little.
     EXPECT_GT(neueSpiele_, 0);
     EXPECT_GT(infos_, 0);
