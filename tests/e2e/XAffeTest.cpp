@@ -584,8 +584,9 @@ class XAffe : public ::testing::Test {
     }
 
     // Waits until the program has handled all input and its window no longer changes. What the
-    // input leads to is not known here. The program paints it in the passes after the barrier,
-    // so the picture that stays the same across a further barrier is taken as the outcome.
+    // input leads to is not known here, and the barrier does not cover what follows from the
+    // server's answers to the program, such as the paint after a resize: the picture that stays
+    // the same across a further barrier is taken as the outcome.
     void beruhige(Aufnahme& ergebnis) {
         ASSERT_NO_FATAL_FAILURE(schranke());
         std::string fehler;
