@@ -89,8 +89,13 @@ class Salven : public ::testing::Test {
         })) << "no dialog";
         ASSERT_TRUE(salve(dialog, Groesse24, 1, 1));
         ASSERT_TRUE(salve(dialog, OkKnopf, 1, 1));
-        ASSERT_TRUE(e2e::warteBis([&] { return xs::innen(haupt_).size() == Vierundzwanzig; }))
-            << "the window did not grow to the 24 x 24 board";
+        // The window grows first and moves after, to stay on the screen: the clicks need the
+        // place where it stops, the first one where it lies wholly on the screen.
+        const QRect schirm(QPoint(0, 0), xs::bildschirm());
+        ASSERT_TRUE(e2e::warteBis([&] {
+            const QRect r = xs::innen(haupt_);
+            return r.size() == Vierundzwanzig && schirm.contains(r);
+        })) << "the window did not grow to the 24 x 24 board on the screen";
     }
 
     e2e::Zeiger zeiger_;

@@ -19,6 +19,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -233,6 +234,48 @@ class Server {
         return a;
     }
 
+    // Paints a mark into the window's top-left corner behind the program's back, then reports the
+    // corner exposed to the program; true once the program has painted the corner over from what
+    // it holds, false if it does not within the time limit. The report is sent after the mark on
+    // this connection, so the program cannot paint over it before the mark is there.
+    bool uebermalt(xcb_window_t fenster) {
+        constexpr Pixel Marke = rgb(1, 2, 3); // no colour of the program's
+        const xcb_gcontext_t gc = xcb_generate_id(c_.get());
+        const std::uint32_t farbe = Marke;
+        xcb_create_gc(c_.get(), gc, fenster, XCB_GC_FOREGROUND, &farbe);
+        const xcb_rectangle_t ecke{0, 0, 2, 2};
+        xcb_poly_fill_rectangle(c_.get(), fenster, gc, 1, &ecke);
+        xcb_free_gc(c_.get(), gc);
+        xcb_expose_event_t freigelegt{};
+        freigelegt.response_type = XCB_EXPOSE;
+        freigelegt.window = fenster;
+        freigelegt.width = ecke.width;
+        freigelegt.height = ecke.height;
+        xcb_send_event(c_.get(), 0, fenster, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&freigelegt));
+        xcb_flush(c_.get());
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        while (std::chrono::steady_clock::now() < ende) {
+            const Antwort<xcb_get_image_reply_t> bild(
+                xcb_get_image_reply(c_.get(),
+                                    xcb_get_image(c_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, fenster, 0,
+                                                  0, ecke.width, ecke.height, ~0u),
+                                    nullptr));
+            if (!bild || xcb_get_image_data_length(bild.get()) != 16) {
+                return false;
+            }
+            const auto* p = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(bild.get()));
+            if (std::none_of(p, p + 4, [](std::uint32_t q) { return (q & 0xffffffu) == Marke; })) {
+                return true;
+            }
+            // Waiting on the program's event loop rather than on the clock.
+            if (!pinge(fenster)) {
+                return false;
+            }
+        }
+        return false;
+    }
+
     // Sends a _NET_WM_PING to the window and waits for the answer. The program answers from its
     // event loop, so everything it received before has been taken from its queue.
     bool pinge(xcb_window_t fenster) {
@@ -431,7 +474,6 @@ class XAffe : public ::testing::Test {
         Form2->grab(); // lays out the radio groups, which a never shown form has not done yet
         okRuhig_ = gerendert(Form2, Form2->SpeedButton1->geometry());
         abbrechenRuhig_ = gerendert(Form2, Form2->SpeedButton2->geometry());
-        infoRuhig_ = gerendert(Form1->Panel1, InfoKnopf); // the strip lies at the window's origin
     }
 
     void TearDown() override {
@@ -492,9 +534,10 @@ class XAffe : public ::testing::Test {
     }
 
     // Until the picture of window `ziel` meets `bedingung`. A window just mapped can read back
-    // unpainted for a while, and as steady as a painted one.
+    // unpainted for a while, and as steady as a painted one. With `erreicht`, running out of time
+    // is no failure: the caller then tells what the window shows instead.
     void warteAuf(xcb_window_t ziel, const std::function<bool(const Aufnahme&)>& bedingung,
-                  const char* was) {
+                  const char* was, bool* erreicht = nullptr) {
         zeiger_.synchron();
         const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
         while (std::chrono::steady_clock::now() < ende) {
@@ -503,8 +546,15 @@ class XAffe : public ::testing::Test {
             const std::optional<Aufnahme> jetzt = server_.aufnahme(ziel, fehler);
             ASSERT_TRUE(jetzt) << fehler;
             if (bedingung(*jetzt)) {
+                if (erreicht) {
+                    *erreicht = true;
+                }
                 return;
             }
+        }
+        if (erreicht) {
+            *erreicht = false;
+            return;
         }
         FAIL() << "waited in vain for " << was;
     }
@@ -518,66 +568,36 @@ class XAffe : public ::testing::Test {
         ASSERT_EQ(dialog(titel) != 0, gezeigt) << titel.toStdString();
     }
 
-    // Pings alone do not show that the program has handled the input sent before them: it can
-    // answer a ping while that input is still on its way. Input is handled in order, though:
-    // once a flat button that showed no frame shows one because the pointer was moved onto it,
-    // everything sent before that move has been handled. (A button can keep a stale frame, so
-    // first the pointer goes where it shows none.)
+    // Returns once the program has handled every input event sent before and painted what it
+    // changed. Without a window manager to freeze the pointer, the X server delivers XTest input
+    // while it executes the request, so after the sync the input stands in the program's event
+    // stream ahead of anything sent to the program later, and a client's events arrive in order.
+    // Pings do not show more than that the input has been read: Qt answers a ping as it reads it,
+    // but queues input and window events and hands them to the widgets only once the read pass
+    // is done, and while a slow pass (under valgrind) is still reading it answers ping after ping.
+    // An expose report goes through that queue behind the input, and the program paints the
+    // exposed corner, with whatever else is due, only after the input has reached the widgets.
     void schranke() {
-        const auto ruhig = [&](const Aufnahme& a) { return a.ausschnitt(InfoKnopf) == infoRuhig_; };
-        zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
-        ASSERT_NO_FATAL_FAILURE(warteAuf(ruhig, "the info button without its frame"));
-        zeiger_.bewege(global(InfoKnopf.center()).x(), global(InfoKnopf.center()).y());
-        ASSERT_NO_FATAL_FAILURE(warteAuf([&](const Aufnahme& a) { return !ruhig(a); },
-                                         "the info button's frame under the pointer"));
-        zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
-        ASSERT_NO_FATAL_FAILURE(warteAuf(ruhig, "the info button without its frame"));
+        zeiger_.synchron();
+        ASSERT_TRUE(server_.uebermalt(fenster_))
+            << "the program did not paint over its exposed corner";
     }
 
-    // The same in a dialog, with its OK button as rendered here without a frame. The barrier
-    // starts from the button without one, so the pointer crosses it until it shows none: the
-    // program merges pointer moves that queue up, so one crossing can go unseen.
-    void dialogSchranke(xcb_window_t d, QPoint ecke) {
-        const QRect ok = Form2->SpeedButton1->geometry();
-        const auto ruhig = [&] {
-            std::string fehler;
-            const std::optional<Aufnahme> a = server_.aufnahme(d, fehler);
-            EXPECT_TRUE(a) << fehler;
-            return a && a->ausschnitt(ok) == okRuhig_;
-        };
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
-        do {
-            ASSERT_LT(std::chrono::steady_clock::now(), ende) << "the OK button keeps its frame";
-            zeiger_.bewege(ecke.x() + ok.center().x(), ecke.y() + ok.center().y());
-            zeiger_.synchron();
-            ASSERT_TRUE(server_.pinge(fenster_));
-            ASSERT_TRUE(server_.pinge(fenster_));
-            // Between the groups and the buttons, on no control.
-            zeiger_.bewege(ecke.x() + 112, ecke.y() + 89);
-            zeiger_.synchron();
-            ASSERT_TRUE(server_.pinge(fenster_));
-            ASSERT_TRUE(server_.pinge(fenster_));
-        } while (!ruhig());
-        zeiger_.bewege(ecke.x() + ok.center().x(), ecke.y() + ok.center().y());
-        ASSERT_NO_FATAL_FAILURE(warteAuf(
-            d, [&](const Aufnahme& a) { return a.ausschnitt(ok) != okRuhig_; },
-            "the OK button's frame under the pointer"));
-    }
-
-    // Waits until the program has handled all input and its window no longer changes. The
-    // barrier needs the main window to take input, so not while a dialog is shown. Only after it
-    // does a steady picture mean a painted one: pings alone can come back before the paint.
+    // Waits until the program has handled all input and its window no longer changes. What the
+    // input leads to is not known here, and the barrier does not cover what follows from the
+    // server's answers to the program, such as the paint after a resize: the picture that stays
+    // the same across a further barrier is taken as the outcome.
     void beruhige(Aufnahme& ergebnis) {
         ASSERT_NO_FATAL_FAILURE(schranke());
-        std::optional<Aufnahme> vorher;
-        for (int runde = 0; runde < 100; ++runde) {
-            for (int k = 0; k < 3; ++k) {
-                ASSERT_TRUE(server_.pinge(fenster_)) << "the program did not answer a ping";
-            }
-            std::string fehler;
+        std::string fehler;
+        std::optional<Aufnahme> vorher = server_.aufnahme(fenster_, fehler);
+        ASSERT_TRUE(vorher) << fehler;
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
+        while (std::chrono::steady_clock::now() < ende) {
+            ASSERT_NO_FATAL_FAILURE(schranke());
             std::optional<Aufnahme> jetzt = server_.aufnahme(fenster_, fehler);
             ASSERT_TRUE(jetzt) << fehler;
-            if (vorher && *vorher == *jetzt) {
+            if (*vorher == *jetzt) {
                 ergebnis = std::move(*jetzt);
                 return;
             }
@@ -780,12 +800,9 @@ class XAffe : public ::testing::Test {
             klicke(Ecke, lage().pfeile[static_cast<std::size_t>(pfeil)] + QPoint(15, 15));
             ereignisse_ += 3;
         }
-        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
-        ASSERT_NO_FATAL_FAILURE(pruefe(letzte_, brett_));
-        const Brettbild& jetzt = brett_;
         // Up moves every row down, down moves it up, left moves every column right, right left.
         constexpr int schiebe[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-        const auto verschoben = [&](int k) {
+        const auto verschoben = [&](const Brettbild& jetzt, int k) {
             for (int t = 1; t <= breite_; ++t) {
                 for (int s = 1; s <= breite_; ++s) {
                     if (!(jetzt.umgebrochen(s + schiebe[pfeil][0] * k, t + schiebe[pfeil][1] * k) ==
@@ -796,9 +813,23 @@ class XAffe : public ::testing::Test {
             }
             return true;
         };
-        if (!verschoben(mal)) {
+        // Where the board goes is known: waited for, so that a repaint slower than the barrier
+        // is not taken for a wrong move. Not reaching it is told below.
+        ASSERT_NO_FATAL_FAILURE(schranke());
+        bool erreicht = false;
+        ASSERT_NO_FATAL_FAILURE(warteAuf(
+            fenster_,
+            [&](const Aufnahme& a) {
+                std::string fehler;
+                const std::optional<Brettbild> b = liesBrett(a, breite_, fehler);
+                return b && verschoben(*b, mal);
+            },
+            "the board moved", &erreicht));
+        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+        ASSERT_NO_FATAL_FAILURE(pruefe(letzte_, brett_));
+        if (!verschoben(brett_, mal)) {
             int k = 0;
-            while (k < breite_ && !verschoben(k)) {
+            while (k < breite_ && !verschoben(brett_, k)) {
                 ++k;
             }
             FAIL() << mal << " clicks on arrow " << pfeil << " moved the board by "
@@ -862,31 +893,59 @@ class XAffe : public ::testing::Test {
         } else if (ausgang == 2) {
             klicke(g->topLeft(), Form2->SpeedButton2->geometry().center());
         } else {
-            // The request comes on another way than the input: the choices must be in first.
-            ASSERT_NO_FATAL_FAILURE(dialogSchranke(d, g->topLeft()));
+            // The request comes on another way than the input. Once the input has reached the
+            // server, the program takes the request behind it from one queue: the choices are in.
+            zeiger_.synchron();
             QString grund;
             ASSERT_TRUE(e2e::bitteSchliessen(d, grund)) << grund.toStdString();
         }
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), false));
-        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
         // Kept when cancelled too: the dialog is created once.
         auswahl_ = wahl;
-
+        // A fresh game, unscrolled: all hidden, squares where column and row have the same
+        // parity, octagons shaded by their column.
+        const auto verdeckt = [](int s, int t) {
+            return s % 2 == t % 2 ? ZuQuadrat : s % 2 == 1 ? ZuUngerade : ZuGerade;
+        };
         if (ausgang < 2) {
             breite_ = Lagen[wahl[0]].breite;
             anzahl_ = Minen[wahl[0]][wahl[1]];
+            // The new game is known: waited for, as the window may grow first and paint after.
+            // Not reaching it is told below.
+            bool erreicht = false;
+            ASSERT_NO_FATAL_FAILURE(warteAuf(
+                fenster_,
+                [&](const Aufnahme& a) {
+                    if (a.breite != lage().fenster.width() || a.hoehe != lage().fenster.height() ||
+                        liesMinen(a) != anzahl_) {
+                        return false;
+                    }
+                    for (int t = 1; t <= breite_; ++t) {
+                        for (int s = 1; s <= breite_; ++s) {
+                            const int x = Brettursprung.x() + s * Raster;
+                            const int y = Brettursprung.y() + t * Raster;
+                            const Aufnahme mitte = a.ausschnitt(QRect(x - 7, y - 7, 15, 15));
+                            for (const Pixel p : mitte.pixel) {
+                                if (p != verdeckt(s, t)) {
+                                    return false;
+                                }
+                            }
+                        }
+                    }
+                    return true;
+                },
+                "the new game", &erreicht));
+        }
+        ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
+
+        if (ausgang < 2) {
             ++neueSpiele_;
             ausgangGeloescht_ = false;
             ASSERT_NO_FATAL_FAILURE(pruefe(letzte_, brett_));
-            // A fresh game, unscrolled: all hidden, squares where column and row have the same
-            // parity, octagons shaded by their column.
             for (int t = 1; t <= breite_; ++t) {
                 for (int s = 1; s <= breite_; ++s) {
-                    const Pixel erwartet = s % 2 == t % 2 ? ZuQuadrat
-                                           : s % 2 == 1   ? ZuUngerade
-                                                          : ZuGerade;
                     ASSERT_EQ(brett_.at(s, t).abdruck,
-                              std::vector<Pixel>(brett_.at(s, t).abdruck.size(), erwartet))
+                              std::vector<Pixel>(brett_.at(s, t).abdruck.size(), verdeckt(s, t)))
                         << "screen cell (" << s << ", " << t << ") of the new game";
                 }
             }
@@ -942,7 +1001,6 @@ class XAffe : public ::testing::Test {
     int breite_ = 10;
     int anzahl_ = 10;
     Aufnahme letzte_;
-    Aufnahme infoRuhig_;      // the info button without the pointer over it
     Aufnahme okRuhig_;        // the dialog's OK button likewise
     Aufnahme abbrechenRuhig_; // and its Abbrechen button
     bool ausgangGezeigt_ = false;
@@ -984,7 +1042,13 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
                "; last window picture: " + datei.toStdString();
     };
 
-    for (int runde = 0; runde < runden; ++runde) {
+    // The mines are the program's own random choice, so a short run can end without a board that
+    // shows what the checks below need: it goes on until it has, for up to four times as long.
+    const auto genugGesehen = [&] {
+        return neueSpiele_ > 0 && infos_ > 0 && verlorenGesehen_ > 0 && nullenGeprueft_ > 0;
+    };
+    int runde = 0;
+    for (; runde < runden || (!genugGesehen() && runde < 4 * runden); ++runde) {
         // The first rounds take every kind once, so that even a short run meets each.
         constexpr unsigned anfang[] = {0, 90, 99, 80, 0, 90};
         const unsigned zufaellig = zufall_() % 100;
@@ -1014,11 +1078,11 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
         }
     }
 
-    std::cout << ereignisse_ << " X events, " << mehrfach_ << " multiple clicks, " << neueSpiele_
-              << " new games, " << abgebrochen_ << " cancelled dialogs, " << ausgaengeGeloescht_
-              << " outcomes cleared, " << infos_ << " info dialogs, " << pfeilRunden_
-              << " arrow rounds, " << verlorenGesehen_ << " checks of a lost board, "
-              << nullenGeprueft_ << " revealed zeros checked\n";
+    std::cout << runde << " rounds, " << ereignisse_ << " X events, " << mehrfach_
+              << " multiple clicks, " << neueSpiele_ << " new games, " << abgebrochen_
+              << " cancelled dialogs, " << ausgaengeGeloescht_ << " outcomes cleared, " << infos_
+              << " info dialogs, " << pfeilRunden_ << " arrow rounds, " << verlorenGesehen_
+              << " checks of a lost board, " << nullenGeprueft_ << " revealed zeros checked\n";
     // Otherwise the run would have checked little.
     EXPECT_GT(neueSpiele_, 0);
     EXPECT_GT(infos_, 0);
