@@ -66,7 +66,9 @@ struct Zug {
 
 void zeichne(ui::Canvas& c, const Zug& z) {
     c.brushColor = Farben[static_cast<std::size_t>(z.farbe)];
-    c.penColor = Farben[static_cast<std::size_t>(z.rand)];
+    if (z.art != Text) { // a text's `rand` is its digit, not a colour
+        c.penColor = Farben[static_cast<std::size_t>(z.rand)];
+    }
     switch (z.art) {
     case Fuellung:
         c.fillRect(z.x, z.y, z.x + z.b, z.y + z.h);
