@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a temporary directory and checks its fields and its contents.
-# Usage: paket.sh cpack build-dir packaging_tests package-version
+# Usage: paket.sh cpack build-dir packaging_tests package-version [optimised]
+# The checked C library functions come with optimisation only: a Debug or sanitizer build's
+# package is checked for everything else ("optimised" 0).
 set -euo pipefail
 cpack=$1
 build=$2
 pruefer=$3
 version=$4
+optimiert=${5:-1}
 hier=$(cd "$(dirname "$0")" && pwd)
 
 tmp=$(mktemp -d)
@@ -65,8 +68,10 @@ if [ -f "$programm" ]; then
     # Read whole first: grep -q would end the pipe early, and pipefail count that against it.
     symbole=$(readelf -sW --dyn-syms "$programm")
     grep -q '__stack_chk_fail' <<<"$symbole" || fehlt "the program has no stack protector"
-    grep -Eq '__[a-z]+_chk@' <<<"$symbole" ||
-        fehlt "the program uses no checked string or memory functions"
+    if [ "$optimiert" = 1 ]; then
+        grep -Eq '__[a-z]+_chk@' <<<"$symbole" ||
+            fehlt "the program uses no checked string or memory functions"
+    fi
     if readelf -SW "$programm" | grep -E ' \.comment | \.note '; then
         fehlt "the program keeps a .comment or .note section"
     fi
@@ -77,7 +82,11 @@ fi
 # Debian's package checker, with its informational and pedantic tags shown; only the pedantic
 # ones are let pass.
 if command -v lintian >/dev/null; then
-    lintian -I --pedantic --fail-on error,warning,info "$deb" ||
+    ohne=()
+    if [ "$optimiert" != 1 ]; then
+        ohne=(--suppress-tags hardening-no-fortify-functions)
+    fi
+    lintian -I --pedantic --fail-on error,warning,info "${ohne[@]}" "$deb" ||
         fehlt "lintian finds errors, warnings or infos"
 else
     echo "lintian is not installed: the package is not checked by it"
