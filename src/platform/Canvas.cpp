@@ -237,7 +237,7 @@ void Bitmap::notiere(Zeichnung z, std::span<const QPoint> punkte) {
 
 void Bitmap::verdecke(const QRect& bereich) {
     std::size_t behalten = 0;
-    std::size_t punkte = 0;
+    std::uint32_t punkte = 0; // as many as the corners' places can count
     for (Zeichnung z : jetzige_) {
         if (bereich.contains(z.bereich)) {
             continue;
@@ -245,7 +245,7 @@ void Bitmap::verdecke(const QRect& bereich) {
         // Moving forward only: what is read next lies at or after what was written.
         std::copy(jetzigePunkte_.begin() + z.punkteAb,
                   jetzigePunkte_.begin() + z.punkteAb + z.punkte, jetzigePunkte_.begin() + punkte);
-        z.punkteAb = static_cast<std::uint32_t>(punkte);
+        z.punkteAb = punkte;
         punkte += z.punkte;
         jetzige_[behalten++] = z;
     }
@@ -480,11 +480,11 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
     if (ya > yb) {
         return;
     }
-    zeilen_.assign(static_cast<std::size_t>(yb - ya + 1), Lauf{0, INT_MAX, INT_MIN});
+    zeilen_.assign(static_cast<std::size_t>(yb - ya) + 1, Lauf{0, INT_MAX, INT_MIN});
     const auto nimm = [this, ya](std::int64_t y, std::int64_t xa, std::int64_t xb) {
-        Lauf& z = zeilen_[static_cast<std::size_t>(y - ya)];
-        z.xa = static_cast<int>(std::min<std::int64_t>(z.xa, xa));
-        z.xb = static_cast<int>(std::max<std::int64_t>(z.xb, xb));
+        Lauf& zeile = zeilen_[static_cast<std::size_t>(y - ya)];
+        zeile.xa = static_cast<int>(std::min<std::int64_t>(zeile.xa, xa));
+        zeile.xb = static_cast<int>(std::max<std::int64_t>(zeile.xb, xb));
     };
 
     // A row of a convex polygon runs from its leftmost to its rightmost crossing with the
@@ -538,25 +538,27 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
     const bool umrandet = brushColor.rgba64() != penColor.rgba64();
     const Lauf leer{0, 1, 0};
     for (int y = std::max(ya, 0); y <= std::min(yb, s.hoehe() - 1); ++y) {
-        const Lauf& z = zeilen_[static_cast<std::size_t>(y - ya)];
-        if (z.xa > z.xb) {
+        const Lauf& zeile = zeilen_[static_cast<std::size_t>(y - ya)];
+        if (zeile.xa > zeile.xb) {
             continue;
         }
-        s.lauf(y, z.xa, z.xb, pinsel);
+        s.lauf(y, zeile.xa, zeile.xb, pinsel);
         if (!umrandet) {
             continue;
         }
         // The ends of the row, and whatever of it reaches past the row above or below.
-        s.lauf(y, z.xa, z.xa, stift);
-        s.lauf(y, z.xb, z.xb, stift);
+        s.lauf(y, zeile.xa, zeile.xa, stift);
+        s.lauf(y, zeile.xb, zeile.xb, stift);
         const Lauf& oben = y - 1 >= ya ? zeilen_[static_cast<std::size_t>(y - 1 - ya)] : leer;
         const Lauf& darunter = y + 1 <= yb ? zeilen_[static_cast<std::size_t>(y + 1 - ya)] : leer;
         for (const Lauf* n : {&oben, &darunter}) {
             if (n->xa > n->xb) {
-                s.lauf(y, z.xa, z.xb, stift);
+                s.lauf(y, zeile.xa, zeile.xb, stift);
             } else {
-                s.lauf(y, z.xa, std::min<std::int64_t>(z.xb, std::int64_t{n->xa} - 1), stift);
-                s.lauf(y, std::max<std::int64_t>(z.xa, std::int64_t{n->xb} + 1), z.xb, stift);
+                s.lauf(y, zeile.xa, std::min<std::int64_t>(zeile.xb, std::int64_t{n->xa} - 1),
+                       stift);
+                s.lauf(y, std::max<std::int64_t>(zeile.xa, std::int64_t{n->xb} + 1), zeile.xb,
+                       stift);
             }
         }
     }
