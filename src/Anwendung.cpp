@@ -1,6 +1,7 @@
 // Application-wide set-up shared by the program and its window tests.
 #include "Anwendung.h"
 
+#include "Fensterschrift.h"
 #include "Hersteller.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -28,7 +29,7 @@ void richteAnwendungEin() {
     QGuiApplication::setDesktopFileName(QStringLiteral(OKTAQUAD_APP_ID));
     // One look on every platform; its progress bars are continuous.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(ui::standardFont());
+    QApplication::setFont(Fensterschrift());
     QApplication::setWindowIcon(QIcon(QPixmap(oktaquad_xpm)));
     // Before the first window, so that a screen reader meets every window with its role.
     ui::installAccessibility();

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Fensterfarben.h"
+#include "Fensterschrift.h"
 #include "Unit1Zugang.h"
 #include "Unit2.h"
 #include "game/Aufbau.h"
@@ -35,6 +36,7 @@ QImage bild(const char* const* xpm) {
 TForm1::TForm1() : ui::Form(Border::Single) {
     setWindowTitle(QStringLiteral("Oktaquad"));
     setColors(Fensterfarbe, Schriftfarbe);
+    setFont(Fensterschrift());
     resize(302, 342);
 
     // In the order the controls belong to the window.

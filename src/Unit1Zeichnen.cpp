@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Fensterfarben.h"
+#include "Fensterschrift.h"
 #include "Unit1Zugang.h"
 
 #include "game/Raster.h"
@@ -27,7 +28,7 @@ enum Bild { Flagge = 0, FalscheFlagge = 1, MineBild = 2 };
 
 void TForm1::zeichneFeld() {
     ui::Canvas& c = imFeld->canvas();
-    const QFont ziffernschrift = ui::standardFont(); // made once, not once per cell
+    const QFont ziffernschrift = Fensterschrift(); // made once, not once per cell
     c.brushColor = Fensterfarbe;
     c.fillRect(0, 0, imFeld->width(), imFeld->height());
 

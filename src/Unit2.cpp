@@ -2,6 +2,7 @@
 #include "Unit2.h"
 
 #include "Fensterfarben.h"
+#include "Fensterschrift.h"
 
 #include <QRadioButton>
 
@@ -10,6 +11,7 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2() : ui::Form(Border::Dialog) {
     setWindowTitle(QStringLiteral("Neues Spiel"));
     setColors(Fensterfarbe, Schriftfarbe);
+    setFont(Fensterschrift());
     setFixedSize(224, 127);
 
     // Every item must keep the numbers at fixed character positions; the main window reads them.

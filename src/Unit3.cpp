@@ -2,6 +2,7 @@
 #include "Unit3.h"
 
 #include "Fensterfarben.h"
+#include "Fensterschrift.h"
 #include "Hersteller.h"
 
 #include <QDesktopServices>
@@ -46,6 +47,7 @@ ui::Label* verweis(QWidget* parent, const QString& text, int top) {
 TForm3::TForm3() : ui::Form(Border::Dialog) {
     setWindowTitle(QStringLiteral("Info"));
     setColors(Fensterfarbe, Schriftfarbe);
+    setFont(Fensterschrift());
     setFixedSize(280, 178);
 
     Memo1 = new ui::Memo(this);

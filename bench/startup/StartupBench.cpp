@@ -68,6 +68,7 @@ struct Kandidat {
 
 double med(const std::vector<Lauf>& l, double Lauf::*feld) {
     std::vector<double> werte;
+    werte.reserve(l.size());
     for (const Lauf& x : l) {
         werte.push_back(x.*feld);
     }
@@ -76,6 +77,7 @@ double med(const std::vector<Lauf>& l, double Lauf::*feld) {
 
 std::vector<double> reihe(const std::vector<Lauf>& l, double Lauf::*feld) {
     std::vector<double> werte;
+    werte.reserve(l.size());
     for (const Lauf& x : l) {
         werte.push_back(x.*feld);
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,6 +220,7 @@ XServer::~XServer() {
 
 Programm::Programm(const XServer& server, const std::vector<std::string>& argumente) {
     std::vector<char*> argv;
+    argv.reserve(argumente.size() + 1);
     for (const std::string& a : argumente) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
@@ -355,8 +357,8 @@ std::vector<std::uint32_t> pixel(Display* d, Window w, const Bereich& b) {
     const bool direkt = bild->bits_per_pixel == 32 && bild->byte_order == LSBFirst;
     for (int y = 0; y < b.hoehe; ++y) {
         // Reading the rows directly is what keeps a poll of a whole window cheap.
-        const auto* zeile =
-            reinterpret_cast<const std::uint32_t*>(bild->data + y * bild->bytes_per_line);
+        const auto* zeile = reinterpret_cast<const std::uint32_t*>(
+            bild->data + std::ptrdiff_t{y} * bild->bytes_per_line);
         for (int x = 0; x < b.breite; ++x) {
             const auto wert = direkt ? zeile[x] : static_cast<std::uint32_t>(XGetPixel(bild, x, y));
             werte.push_back(wert & 0xffffffu);

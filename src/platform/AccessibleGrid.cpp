@@ -227,7 +227,7 @@ void Tabelle::pruefeGroesse() const {
     gibZellenFrei();
     zeilen_ = zellen().rowCount();
     spalten_ = zellen().columnCount();
-    zellen_.assign(static_cast<std::size_t>(zeilen_ * spalten_), 0);
+    zellen_.assign(static_cast<std::size_t>(zeilen_) * static_cast<std::size_t>(spalten_), 0);
 }
 
 void Tabelle::gibZellenFrei() const {

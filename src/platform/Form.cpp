@@ -93,7 +93,6 @@ Form::Form(Border border) : QWidget(hauptform), rand_(border) {
                        Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                        Qt::WindowCloseButtonHint);
     }
-    setFont(standardFont());
     setAutoFillBackground(true);
 }
 
@@ -206,13 +205,6 @@ void Form::setActiveControl(QWidget* control) {
     } else {
         setFocus(Qt::OtherFocusReason);
     }
-}
-
-QFont standardFont() {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    return f;
 }
 
 QRect fitInto(const QRect& fenster, const QRect& bereich) {

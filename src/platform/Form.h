@@ -23,7 +23,8 @@ class Form : public QWidget {
     // Run by createForm once the program's reference designates the new form.
     std::function<void(QObject* sender)> OnCreate;
 
-    // The background and the text colour of the form and of every control on it.
+    // The background and the text colour of the form and of every control on it; its font, the
+    // program's choice like the colours, is given with setFont.
     void setColors(const QColor& hintergrund, const QColor& schrift);
     // A shown form keeps its top-left corner unless it would no longer fit the screen's
     // available area (frame included); then it moves the least distance that makes it fit.
@@ -70,9 +71,6 @@ template <class T> void createForm(T*& referenz) {
         referenz->OnCreate(referenz);
     }
 }
-
-// The program's standard font: Arial (Liberation Sans on Linux), bold, 11 pixels.
-QFont standardFont();
 
 // Where a window (frame included) has to go to lie within the area: where it is if it fits,
 // else moved the least distance that makes it fit; a window larger than the area is aligned

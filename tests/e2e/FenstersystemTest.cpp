@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Verwalter, Rahmenfrage,
                                          Fall{"AntwortetSpaet", Antwortet::Nach100ms, Gesetzt, 1},
                                          Fall{"AntwortetNie", Antwortet::Nie, std::nullopt, 1},
                                          Fall{"Verwaist", Antwortet::IstVerwaist, std::nullopt, 0}),
-                         [](const testing::TestParamInfo<Fall>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Fall>& i) {
+                             return std::string(i.param.name);
                          });
 
 // A window that another client unmapped comes back.

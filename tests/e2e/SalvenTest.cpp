@@ -108,15 +108,18 @@ class Salven : public ::testing::Test {
 // flag 24 cells, fewer than the 58 flags of the easiest 24 x 24 game.
 TEST_F(Salven, JederKlickEinerSalveErreichtDasBrett) {
     ASSERT_NO_FATAL_FAILURE(vierundzwanzig());
-    std::vector<std::vector<int>> klicks(25, std::vector<int>(25, 0));
+    std::vector<std::vector<int>> klickzahlen(25, std::vector<int>(25, 0));
+    const auto klicks = [&klickzahlen](int s, int t) -> int& {
+        return klickzahlen[static_cast<std::size_t>(s)][static_cast<std::size_t>(t)];
+    };
     for (int s = 1; s <= 24; ++s) {
-        klicks[s][s] = 1 + s % 4;
-        klicks[s][25 - s] = 1 + (s + 1) % 4;
+        klicks(s, s) = 1 + s % 4;
+        klicks(s, 25 - s) = 1 + (s + 1) % 4;
     }
     for (int t = 1; t <= 24; ++t) {
         for (int s = 1; s <= 24; ++s) {
-            if (klicks[s][t] > 0) {
-                ASSERT_TRUE(salve(haupt_, QPoint(30 + s * 22, 70 + t * 22), 3, klicks[s][t]))
+            if (klicks(s, t) > 0) {
+                ASSERT_TRUE(salve(haupt_, QPoint(30 + s * 22, 70 + t * 22), 3, klicks(s, t)))
                     << "cell (" << s << ", " << t << ")";
             }
         }
@@ -134,9 +137,9 @@ TEST_F(Salven, JederKlickEinerSalveErreichtDasBrett) {
         for (int t = 1; t <= 24; ++t) {
             for (int s = 1; s <= 24; ++s) {
                 const bool flagge = b.pixel(wimpel(s, t)) == Rot;
-                if (flagge != (klicks[s][t] % 2 == 1)) {
+                if (flagge != (klicks(s, t) % 2 == 1)) {
                     falsch += " (" + std::to_string(s) + ", " + std::to_string(t) +
-                              "): " + std::to_string(klicks[s][t]) + " clicks, " +
+                              "): " + std::to_string(klicks(s, t)) + " clicks, " +
                               (flagge ? "a flag" : "no flag") + ';';
                 }
             }

@@ -111,7 +111,7 @@ TEST(Affe, ZufaelligeEingabenBrechenNichts) {
     int verloren = 0;
     int neueSpiele = 0;
     for (int schritt = 0; schritt < 20000; ++schritt) {
-        const unsigned wahl = zufall() % 1000;
+        const auto wahl = zufall() % 1000;
         if (wahl < 900) {
             const bool lief = SpielLaeuft;
             maus.schritt();
@@ -120,7 +120,7 @@ TEST(Affe, ZufaelligeEingabenBrechenNichts) {
             pfeile[zufall() % 4]->click();
         } else if (wahl < 995) {
             // The new game button with any dialog outcome.
-            const unsigned ausgang = zufall() % 3;
+            const auto ausgang = zufall() % 3;
             const int groesse = static_cast<int>(zufall() % 3);
             const int dichte = static_cast<int>(zufall() % 3);
             testhilfe::mitDialog(

@@ -163,7 +163,7 @@ TEST_P(Polygon, EineFarbeFuerFuellungUndRand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leinwand, Polygon, testing::ValuesIn(polygonfaelle()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PolygonOhnePunkte, ZeichnetNichts) {
     Leinwand l;
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Rechteckfall{"off_bitmap", W, 0, W + 5, 5},
                     Rechteckfall{"empty", 10, 10, 10, 20},
                     Rechteckfall{"reversed", 20, 20, 10, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // ---- Texts, against the font's own rendering on the same background.
 
@@ -343,6 +343,6 @@ INSTANTIATE_TEST_SUITE_P(
         Bildfall{"blended", muster(QImage::Format_ARGB32, true), {40, 10}},
         Bildfall{"clipped_left_top", muster(QImage::Format_ARGB32, false), {-3, -2}},
         Bildfall{"clipped_right_bottom", muster(QImage::Format_ARGB32, false), {W - 4, H - 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

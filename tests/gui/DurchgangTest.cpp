@@ -41,10 +41,11 @@ const QImage& bildchen(int nummer) {
     static const std::array<QImage, 2> bilder = [] {
         std::array<QImage, 2> b;
         for (int n = 0; n < 2; ++n) {
-            b[n] = QImage(6, 8, QImage::Format_ARGB32);
+            QImage& bn = b[static_cast<std::size_t>(n)];
+            bn = QImage(6, 8, QImage::Format_ARGB32);
             for (int r = 0; r < 8; ++r) {
                 for (int s = 0; s < 6; ++s) {
-                    b[n].setPixel(
+                    bn.setPixel(
                         s, r, (r + s + n) % 3 == 0 ? qRgba(0, 0, 0, 0) : qRgb(r * 30, 90, n * 200));
                 }
             }

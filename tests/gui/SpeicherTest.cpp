@@ -79,7 +79,7 @@ TEST(Speicher, TausendSpieleUndZehntausendZuegeLassenDenSpeicherNichtWachsen) {
         // game of four a last move onto a mine, so that finished boards are painted too.
         while (zuege < (spiel + 1) * ZuegeJeSpiel && SpielLaeuft) {
             const bool letzter = zuege + 1 == (spiel + 1) * ZuegeJeSpiel;
-            const unsigned wahl = zufall() % 100;
+            const auto wahl = zufall() % 100;
             if (letzter && spiel % 4 == 3) {
                 const auto minen = zellen(true);
                 ASSERT_FALSE(minen.empty());

@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{3, 1}, MouseButton::Right}},
                 {2, 2},
                 MouseButton::Right}),
-    [](const testing::TestParamInfo<Zugfall>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Zugfall>& i) { return std::string(i.param.name); });
 
 TEST(Zugang, BeendetesSpielUndUnbekannteAktionAendernNichts) {
     bereite(Minen);

@@ -1,0 +1,86 @@
+// A bitmap whose rows get their pixels only when drawn on, and which tells what a pass of
+// drawings changed.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QPainter;
+
+namespace ui {
+
+// A 32-bit bitmap whose rows get their pixels only once something is drawn on them. Below those
+// rows every row holds one colour, and its memory, fresh from the allocator, stays untouched: a
+// bitmap larger than what is drawn on it costs only the part drawn on.
+//
+// It also tells which part of it a pass of drawings changed. A pass that repaints everything
+// writes most pixels several times (a clear, the shapes, what lies on them), so comparing pixels
+// while writing would see every one change. Instead the bitmap notes what each drawing of a pass
+// was, not its pixels, and compares that with the pass before: a drawing that writes fixed
+// values, made again with the same parameters and in the same order relative to the others,
+// writes the same pixels again.
+class Bitmap {
+  public:
+    Bitmap() = default;
+    // Every row in `farbe`, an opaque colour.
+    Bitmap(int breite, int hoehe, QColor farbe);
+
+    bool isNull() const { return bild_.isNull(); }
+    // Rows from fertig() on hold no pixels yet; rest() is the colour they stand for.
+    QImage& bild() { return bild_; }
+    int fertig() const { return fertig_; }
+    QColor rest() const { return QColor::fromRgba(rest_); }
+
+    // Gives rows 0 .. bis - 1 their pixels.
+    void zeilen(int bis);
+    // Every row from `ab` down that has no pixels yet stands for `farbe`, an opaque colour, from
+    // now on; the rows that have pixels are left to the caller.
+    void fuelleAb(int ab, QColor farbe);
+    // The bitmap with every row's pixels.
+    const QImage& ganz();
+    // Paints the part `bereich` of the bitmap at the same place, the rows without pixels in
+    // their colour.
+    void zeige(QPainter& p, const QRect& bereich) const;
+
+    // One drawing of a pass: which pixels it wrote and with what follows from these alone,
+    // unless it blends with what lay beneath.
+    struct Zeichnung {
+        int art = 0;
+        QRect bereich;                       // every pixel it may have written, within the bitmap
+        std::array<std::int64_t, 6> werte{}; // coordinates, colours, a text's or picture's identity
+        std::uint32_t punkteAb = 0;          // its corners in the pass's list, if it has any
+        std::uint32_t punkte = 0;
+        bool mischt = false; // what it wrote depends on the pixels beneath
+        bool deckt = false;  // it wrote every pixel of `bereich`, whatever lay there
+    };
+    // Notes a drawing of the current pass, with the corners of a polygon.
+    void notiere(Zeichnung z, std::span<const QPoint> punkte = {});
+    // Ends the current pass. Returns the part of the bitmap whose pixels may differ from those
+    // at the end of the pass before; empty when the pass drew the same.
+    QRegion durchgang();
+
+  private:
+    QImage bild_;
+    int fertig_ = 0;
+    QRgb rest_ = 0;
+    // The drawings of the pass before and of the current one, kept between passes to spare
+    // allocations.
+    std::vector<Zeichnung> vorige_, jetzige_;
+    std::vector<QPoint> vorigePunkte_, jetzigePunkte_;
+    QRect vorigeUmriss_, jetzigeUmriss_; // of each pass's drawings
+    bool uebergelaufen_ = false;         // the current pass drew more than is kept
+    static constexpr std::size_t Hoechstzahl = 1 << 16;
+    // Forgets the current pass's drawings that lie wholly within `bereich`.
+    void verdecke(const QRect& bereich);
+};
+
+} // namespace ui
