@@ -220,7 +220,8 @@ class Server {
             fehler = "GetImage failed with X error " + std::to_string(f ? f->error_code : 0);
             return std::nullopt;
         }
-        const std::size_t n = static_cast<std::size_t>(g->width()) * g->height();
+        const std::size_t n =
+            static_cast<std::size_t>(g->width()) * static_cast<std::size_t>(g->height());
         if (bild->depth != 24 ||
             static_cast<std::size_t>(xcb_get_image_data_length(bild.get())) != n * 4) {
             fehler = "unexpected image format, depth " + std::to_string(bild->depth);
@@ -723,17 +724,15 @@ class XAffe : public ::testing::Test {
     QPoint ort() {
         for (;;) {
             QPoint p;
-            const unsigned art = zufall_() % 100;
+            const unsigned art = static_cast<unsigned>(zufall_() % 100);
             if (art < 60) {
                 const int s = static_cast<int>(zufall_() % static_cast<unsigned>(breite_ + 2));
                 const int t = static_cast<int>(zufall_() % static_cast<unsigned>(breite_ + 2));
                 p = global(Brettursprung + QPoint(s * Raster + wackel(), t * Raster + wackel()));
             } else if (art < 75) {
-                p = global(QPoint(static_cast<int>(zufall_() % lage().fenster.width()),
-                                  static_cast<int>(zufall_() % lage().fenster.height())));
+                p = global(QPoint(bis(lage().fenster.width()), bis(lage().fenster.height())));
             } else {
-                p = QPoint(static_cast<int>(zufall_() % server_.bildschirm().width()),
-                           static_cast<int>(zufall_() % server_.bildschirm().height()));
+                p = QPoint(bis(server_.bildschirm().width()), bis(server_.bildschirm().height()));
             }
             const QPoint imFenster = p - Ecke;
             if (!NeuesSpielKnopf.adjusted(-2, -2, 2, 2).contains(imFenster) &&
@@ -745,6 +744,11 @@ class XAffe : public ::testing::Test {
 
     int wackel() { return static_cast<int>(zufall_() % 23) - 11; }
 
+    // A random whole number from 0 to n - 1, for a positive n.
+    int bis(int n) { return static_cast<int>(zufall_() % static_cast<std::uint64_t>(n)); }
+
+    bool& gedrueckt(int knopf) { return gedrueckt_[static_cast<std::size_t>(knopf)]; }
+
     // Presses, releases and single, double and triple clicks of all three buttons.
     void zeigerRunde() {
         const int aktionen = 5 + static_cast<int>(zufall_() % 26);
@@ -753,20 +757,20 @@ class XAffe : public ::testing::Test {
             zeiger_.bewege(p.x(), p.y());
             ++ereignisse_;
             const int knopf = 1 + static_cast<int>(zufall_() % 3);
-            const bool gehalten = gedrueckt_[knopf];
-            const unsigned art = zufall_() % 100;
+            const bool gehalten = gedrueckt(knopf);
+            const unsigned art = static_cast<unsigned>(zufall_() % 100);
             if (art < 25 && !gehalten) {
                 zeiger_.druecke(knopf);
-                gedrueckt_[knopf] = true;
+                gedrueckt(knopf) = true;
                 ++ereignisse_;
             } else if (art < 50 && gehalten) {
                 zeiger_.loese(knopf);
-                gedrueckt_[knopf] = false;
+                gedrueckt(knopf) = false;
                 ++ereignisse_;
             } else {
                 if (gehalten) {
                     zeiger_.loese(knopf);
-                    gedrueckt_[knopf] = false;
+                    gedrueckt(knopf) = false;
                     ++ereignisse_;
                 }
                 const int mal = art < 80 ? 1 : art < 92 ? 2 : 3;
@@ -780,11 +784,11 @@ class XAffe : public ::testing::Test {
         }
         // Every button up again, wherever the pointer is now.
         for (int knopf = 1; knopf <= 3; ++knopf) {
-            if (gedrueckt_[knopf]) {
+            if (gedrueckt(knopf)) {
                 const QPoint p = ort();
                 zeiger_.bewege(p.x(), p.y());
                 zeiger_.loese(knopf);
-                gedrueckt_[knopf] = false;
+                gedrueckt(knopf) = false;
                 ereignisse_ += 2;
             }
         }
@@ -1051,7 +1055,7 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
     for (; runde < runden || (!genugGesehen() && runde < 4 * runden); ++runde) {
         // The first rounds take every kind once, so that even a short run meets each.
         constexpr unsigned anfang[] = {0, 90, 99, 80, 0, 90};
-        const unsigned zufaellig = zufall_() % 100;
+        const unsigned zufaellig = static_cast<unsigned>(zufall_() % 100);
         const unsigned art = runde < static_cast<int>(std::size(anfang))
                                  ? anfang[static_cast<std::size_t>(runde)]
                                  : zufaellig;
