@@ -1,6 +1,7 @@
 // Forms and flat buttons for assistive technology.
 #include "platform/Accessibility.h"
 
+#include "platform/AccessibleLeaf.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
@@ -25,22 +26,16 @@ QAccessible::Role rolleVon(const Form* form) {
 class FormZugang;
 
 // A window's notification: it has no place on the screen and shows only to be announced.
-class Meldung : public QAccessibleInterface {
+class Meldung : public detail::AccessibleLeaf {
   public:
     explicit Meldung(FormZugang* form) : form_(form) {}
 
     bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? text_ : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {

@@ -1,6 +1,8 @@
 // A control as a table of cells for assistive technology, with a focused cell.
 #include "platform/AccessibleGrid.h"
 
+#include "platform/AccessibleLeaf.h"
+
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QHash>
@@ -26,7 +28,7 @@ bool hatFokus(const QWidget* control) {
 class Tabelle;
 
 // One place of the table. It describes whatever the program shows there now.
-class Zelle : public QAccessibleInterface,
+class Zelle : public detail::AccessibleLeaf,
               public QAccessibleActionInterface,
               public QAccessibleTableCellInterface {
   public:
@@ -34,15 +36,9 @@ class Zelle : public QAccessibleInterface,
         : tabelle_(tabelle), zeile_(zeile), spalte_(spalte) {}
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     // Cells stay enabled whatever they show: a screen reader would call a disabled one
