@@ -19,6 +19,7 @@ PROGRAMM = None
 FRIST = 20.0  # seconds to wait for an utterance that should come at once
 AUSGABE = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{]")
 ZELLWORT = re.compile(r"^(verdeckt|markiert|leer|[1-8]|explodiert|Mine|Fehlmarkierung)$")
+AUSGANG_ODER_KNOPF = re.compile(r"^(\[Neues Spiel\]|Verloren!|Gewonnen!)")
 
 EINSTELLUNGEN = {
     "general": {
@@ -270,9 +271,21 @@ class MitOrca(unittest.TestCase):
             self.assertIsNotNone(self.orca.warte(0, lambda s: "Verloren!" in s))
 
 
-    def test_5_neues_spiel_mit_orcas_klicks(self):
+    def knopfzeile(self):
+        """The status strip's line with the new game button, from a flat review taken anew."""
+        self.neue_flachansicht()
         self.sage("Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:"))
-        self.sage("KP_Page_Up", bedingung=lambda s: s.startswith("[Neues Spiel]"))
+        return self.sage("KP_Page_Up", bedingung=lambda s: AUSGANG_ODER_KNOPF.match(s))
+
+    def test_5_neues_spiel_mit_orcas_klicks(self):
+        if not self.knopfzeile().startswith("[Neues Spiel]"):
+            # The reveal before may have hit a mine: the first click only clears the outcome,
+            # which Orca does not speak; flat review taken anew shows it.
+            taste("Insert+KP_Divide")
+            taste("KP_Divide")
+            ende = time.monotonic() + FRIST
+            while not self.knopfzeile().startswith("[Neues Spiel]"):
+                self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
         self.sage("KP_Divide", bedingung=lambda s: "radio button" in s)
         # Orca says "Neues Spiel dialog" as it opens unless it takes the activation for a side
         # effect of its own key, which depends on the order in which it gets the events; its
@@ -290,8 +303,8 @@ class MitOrca(unittest.TestCase):
         self.assertIsNotNone(self.orca.warte(ab, lambda s: s == "Spielfeld."))
         self.sage("Insert+KP_Enter", bedingung=lambda s: s.startswith("Oktaquad"))
         self.sage("KP_Enter", bedingung=lambda s: s == "table cell.")
-        zeile = self.sage("KP_Up", bedingung=lambda s: s and all(map(ZELLWORT.match, s.split())))
-        self.assertEqual(zeile.split(), ["verdeckt"] * 10)
+        # Flat review keeps its picture of a window until it is taken anew, as a player does.
+        self.assertEqual(self.zur_brettzeile(), ["verdeckt"] * 10)
 
     def test_6_ganzes_spiel_mit_orcas_tasten(self):
         ende = re.compile(r"(Verloren|Gewonnen)!")
