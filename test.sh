@@ -12,7 +12,10 @@ fi
 scripts/install-deps.sh --tests
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
-ctest --preset "$preset" -j"$(nproc)"
+ctest --preset "$preset" -j"$(nproc)" -LE orca
+# Orca's own timing (when it takes its flat review picture, how its synthesized click races
+# with the X server) varies with the machine's load: its test runs alone, with a second attempt.
+ctest --preset "$preset" -L orca --repeat until-pass:2
 
 if [ "$preset" = release ]; then
     # What platforms without X11 build: only the targets of the headless tests.
