@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -190,20 +190,24 @@ TEST(Desktopeintrag, StartetDasProgrammMitDerIkone) {
     }
 }
 
-// The search words are generic: a desktop search finds the game by what it is, and no word names
-// another maker's product.
+// The search words are generic: a desktop search finds the game by what it is, a puzzle of mines
+// on a torus of octagons and squares. Any other word, a product's name say, must be chosen here
+// first.
 TEST(Desktopeintrag, SuchwoerterSindGattungsbegriffe) {
     auto e = desktopEintrag(baum() / "usr/share/applications" / (Kennung + ".desktop"));
-    const std::string produkte[] = {"minesweeper", "winmine", "kmines",
-                                    "gnome-mines", "gnomine", "démineur"};
-    for (const std::string schluessel : {"Keywords", "Keywords[de]"}) {
-        std::string woerter = e[schluessel];
-        ASSERT_FALSE(woerter.empty()) << schluessel;
-        for (char& c : woerter) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        for (const std::string& produkt : produkte) {
-            EXPECT_EQ(woerter.find(produkt), std::string::npos) << schluessel << ": " << woerter;
+    const std::map<std::string, std::set<std::string>> erlaubt{
+        {"Keywords", {"mines", "mine-clearing", "puzzle", "logic", "torus", "octagon", "square"}},
+        {"Keywords[de]",
+         {"Minen", "Minensuche", "Puzzle", "Logik", "Torus", "Achteck", "Quadrat"}}};
+    for (const auto& [schluessel, woerter] : erlaubt) {
+        const std::string liste = e[schluessel];
+        ASSERT_FALSE(liste.empty()) << schluessel;
+        std::size_t anfang = 0;
+        while (anfang < liste.size()) {
+            const std::size_t ende = std::min(liste.find(';', anfang), liste.size());
+            const std::string wort = liste.substr(anfang, ende - anfang);
+            EXPECT_TRUE(wort.empty() || woerter.count(wort) == 1) << schluessel << ": " << wort;
+            anfang = ende + 1;
         }
     }
 }
