@@ -122,26 +122,29 @@ void TForm1::buNeuesSpielClick(QObject* Sender) {
     }
 
     if (Sender == Form1) {
-        Breite = 10;
-        Hoehe = 10;
-        AnzahlMinen = minenStartregel(Breite, Hoehe);
-    } else {
-        if (Form2->showModal() != ui::mrOk) {
-            return;
-        }
-        // The item captions hold the numbers at fixed places: "18x18", "15%".
-        const QString groesse = Form2->rgGroesse->item(Form2->rgGroesse->itemIndex());
-        Breite = groesse.mid(0, 2).toInt();
-        Hoehe = groesse.mid(3, 2).toInt();
-        const QString dichte = Form2->rgBomben->item(Form2->rgBomben->itemIndex());
-        AnzahlMinen = minenDichteregel(dichte.mid(0, 2).toInt(), Breite, Hoehe);
+        starteSpiel(10, 10, minenStartregel(10, 10), zufall());
+        return;
     }
+    if (Form2->showModal() != ui::mrOk) {
+        return;
+    }
+    // The item captions hold the numbers at fixed places: "18x18", "15%".
+    const QString groesse = Form2->rgGroesse->item(Form2->rgGroesse->itemIndex());
+    const int breite = groesse.mid(0, 2).toInt();
+    const int hoehe = groesse.mid(3, 2).toInt();
+    const QString dichte = Form2->rgBomben->item(Form2->rgBomben->itemIndex());
+    starteSpiel(breite, hoehe, minenDichteregel(dichte.mid(0, 2).toInt(), breite, hoehe), zufall());
+}
 
+void TForm1::starteSpiel(int breite, int hoehe, int minen, game::Zufallsquelle& quelle) {
+    Breite = breite;
+    Hoehe = hoehe;
+    AnzahlMinen = minen;
     RestMinen = AnzahlMinen;
     PBar1->setMax(AnzahlMinen);
     zeigeZaehler(0);
 
-    neuesSpiel();
+    neuesSpiel(quelle);
 
     imFeld->resize((Breite + 1) * Rasterweite, imFeld->height());
     imFeld->resize(imFeld->width(), (Hoehe + 1) * Rasterweite);

@@ -5,6 +5,8 @@
 #include "platform/Form.h"
 #include "platform/Image.h"
 
+#include "game/Zufall.h"
+
 class TForm1 : public ui::Form {
   public:
     TForm1();
@@ -25,6 +27,8 @@ class TForm1 : public ui::Form {
 
     void FormCreate(QObject* Sender);
     void buNeuesSpielClick(QObject* Sender);
+    // What the new-game command does once it knows the size and the number of mines.
+    void starteSpiel(int breite, int hoehe, int minen, game::Zufallsquelle& quelle);
     void imFeldMouseDown(QObject* Sender, ui::MouseButton Button, Qt::KeyboardModifiers Shift,
                          int X, int Y);
     void imFeldMouseUp(QObject* Sender, ui::MouseButton Button, Qt::KeyboardModifiers Shift, int X,

@@ -1,4 +1,5 @@
 // The board's pointer holding and real multiple clicks, driven through the X server by xdotool.
+#include "Hilfen.h"
 #include "Orakel.h"
 #include "XHilfe.h"
 
@@ -106,7 +107,7 @@ QString minen(int n) {
     return QStringLiteral("Minen: %1").arg(n);
 }
 
-// The main window as the program shows it, on a board set up through the rules' state; the
+// The main window as the program shows it, on a game started by the new-game command; the
 // board's handlers are recorded on their way in.
 class Brett : public ::testing::Test {
   protected:
@@ -150,17 +151,17 @@ class Brett : public ::testing::Test {
         }
     }
 
-    // A 10 x 10 game with mines exactly on the given cells, shifted by (vx, vy), as the window
-    // shows a new one.
+    // A 10 x 10 game with mines exactly on the given cells, started by the new-game command and
+    // scrolled by (vx, vy) with the arrow buttons.
     static void starte(const std::vector<Zelle>& minenZellen, int vx = 0, int vy = 0) {
-        testhilfe::starteMitMinen(10, 10, minenZellen);
-        VersatzX = vx;
-        VersatzY = vy;
-        MausGedrueckt = false;
-        Form1->sbNeuesSpiel->setCaption(QStringLiteral("[Neues Spiel]"));
-        Form1->laBomben->setCaption(minen(RestMinen));
-        Form1->laGebiet->setCaption(QStringLiteral("Gesäubert: 0%"));
-        Form1->zeichneFeld();
+        MausGedrueckt = false; // a press left open by an earlier test
+        testhilfe::neuesSpielMitMinen(10, minenZellen);
+        for (int k = 0; k < vx; ++k) {
+            Form1->sb2->click();
+        }
+        for (int k = 0; k < vy; ++k) {
+            Form1->sb1->click();
+        }
         QCoreApplication::processEvents();
     }
 

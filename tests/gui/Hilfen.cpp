@@ -1,6 +1,7 @@
 // Helpers for the window tests.
 #include "Hilfen.h"
 
+#include "Orakel.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "game/Spielfeld.h"
@@ -37,10 +38,18 @@ bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
     return gezeigt;
 }
 
-void neuesSpielMit(int groesse, int dichte) {
+namespace {
+
+void raeumeErgebnis() {
     if (!Form1->sbNeuesSpiel->caption().startsWith(QLatin1Char('['))) {
-        Form1->sbNeuesSpiel->click(); // clears the shown outcome first
+        Form1->sbNeuesSpiel->click(); // a shown outcome only clears
     }
+}
+
+} // namespace
+
+void neuesSpielMit(int groesse, int dichte) {
+    raeumeErgebnis();
     const bool gezeigt = mitDialog(
         Form2, [] { Form1->sbNeuesSpiel->click(); },
         [=] {
@@ -49,6 +58,16 @@ void neuesSpielMit(int groesse, int dichte) {
             Form2->SpeedButton1->click();
         });
     EXPECT_TRUE(gezeigt);
+}
+
+void neuesSpielMitMinen(int groesse, const std::vector<Zelle>& minen) {
+    raeumeErgebnis();
+    std::vector<double> werte;
+    for (const auto& [c, d] : minen) {
+        fuegeZiehungHinzu(werte, c, d, groesse, groesse);
+    }
+    Folge folge(std::move(werte));
+    Form1->starteSpiel(groesse, groesse, static_cast<int>(minen.size()), folge);
 }
 
 QPoint mitte(int c, int r) {

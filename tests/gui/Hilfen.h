@@ -7,6 +7,8 @@
 #include <QPoint>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace testhilfe {
 
@@ -19,6 +21,10 @@ bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
 // Starts a new game through the new game button (clearing a shown outcome first) and the
 // dialog, confirmed with the given item indices.
 void neuesSpielMit(int groesse, int dichte);
+
+// Starts a groesse x groesse game with mines exactly on the given (column, row) cells through
+// the new-game command's own set-up, as after the dialog (clearing a shown outcome first).
+void neuesSpielMitMinen(int groesse, const std::vector<std::pair<int, int>>& minen);
 
 // Centre of board cell (c, r) on the board surface under the current scroll offsets,
 // computed independently of the program's own placement.

@@ -20,14 +20,10 @@ using ui::MouseButton;
 
 namespace {
 
-// A board of the given size with mines exactly where given, shown as after a new game.
+// A board of the given size with mines exactly where given, started by the new-game command.
 void bereite(int groesse, const std::vector<Zelle>& minen) {
-    testhilfe::neuesSpielMit(groesse == 10 ? 0 : (groesse == 18 ? 1 : 2), 0);
-    testhilfe::starteMitMinen(groesse, groesse, minen);
-    Form1->PBar1->setMax(AnzahlMinen);
-    Form1->PBar1->setPosition(AnzahlMinen);
-    MausGedrueckt = false;
-    Form1->zeichneFeld();
+    MausGedrueckt = false; // a press left open by an earlier test
+    testhilfe::neuesSpielMitMinen(groesse, minen);
 }
 
 std::optional<Zelle> einzigeFlagge() {
