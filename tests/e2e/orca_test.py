@@ -286,7 +286,7 @@ class MitOrca(unittest.TestCase):
             ende = time.monotonic() + FRIST
             while not self.knopfzeile().startswith("[Neues Spiel]"):
                 self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
-        self.sage("KP_Divide", bedingung=lambda s: "radio button" in s)
+        self.klicke("KP_Divide", lambda s: "radio button" in s)
         # Orca says "Neues Spiel dialog" as it opens unless it takes the activation for a side
         # effect of its own key, which depends on the order in which it gets the events; its
         # title command names the window in any case.
@@ -296,7 +296,9 @@ class MitOrca(unittest.TestCase):
         self.sage("KP_Left", bedingung=lambda s: s == "OK")
         self.orca.lies()
         ab = len(self.orca.gesagt)
-        self.sage("KP_Divide", bedingung=lambda s: s.startswith("verdeckt"))
+        # Routed like a cell: a repeated click would land on the new board once the dialog has
+        # closed, and play the cell there.
+        self.klicke("KP_Divide", lambda s: s.startswith("verdeckt"))
         # Back in the main window, which is named with the board round its focused cell, and
         # "where am I" and flat review read the new board.
         self.assertIsNotNone(self.orca.warte(ab, lambda s: s.startswith("Oktaquad")))
