@@ -13,8 +13,9 @@ scripts/install-deps.sh --tests
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)" -LE orca
-# Orca's own timing (when it takes its flat review picture, how its synthesized click races
-# with the X server) varies with the machine's load: its test runs alone, with a second attempt.
+# Orca's own timing varies with the machine's load, and on a busy machine about one in forty of
+# its synthesized right clicks reaches the game as two: its test runs alone, with a second
+# attempt.
 ctest --preset "$preset" -L orca --repeat until-pass:2
 
 if [ "$preset" = release ]; then
