@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the rules, the windows headless and the
-# real window system under Xvfb. Then the program once more without its X11 part, in
-# build-no-x11/, with the tests that need no X server. With --sanitize, the tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
+# Installs what is missing, builds and runs every test: the rules, the windows headless, the
+# real window system under Xvfb and the game natively on Wayland. Then the program once more
+# without its X11 part and with clang++, in build-no-x11/, with the tests that need no X server.
+# With --sanitize, the tests under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize/.
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=release
@@ -19,10 +20,9 @@ ctest --preset "$preset" -j"$(nproc)" -LE orca
 ctest --preset "$preset" -L orca --repeat until-pass:2
 
 if [ "$preset" = release ]; then
-    # What platforms without X11 build: only the targets of the headless tests.
-    cmake -S . -B build-no-x11 -DCMAKE_BUILD_TYPE=Release -DOKTAQUAD_X11=OFF \
-        -DOKTAQUAD_BUILD_BENCH=OFF
-    cmake --build build-no-x11 -j"$(nproc)" \
-        --target oktaquad game_tests allokation_tests gui_tests start_tests
-    ctest --test-dir build-no-x11 -L headless -j"$(nproc)" --output-on-failure
+    # What platforms without X11 build, with the compiler of the BSDs and macOS: only the
+    # targets of the headless tests, with clang++ and its warnings as errors.
+    cmake --preset clang-no-x11
+    cmake --build --preset clang-no-x11 -j"$(nproc)"
+    ctest --preset clang-no-x11 -j"$(nproc)"
 fi

@@ -15,7 +15,9 @@ packages=(
 
 # What testing adds, one group to a line or block.
 test_packages=(
-    googletest libbenchmark-dev clang-format git
+    googletest libbenchmark-dev git
+    # the lint (layout and clang-tidy) and the second build, with clang++
+    clang-format clang-tidy clang
     xvfb xauth xdotool x11-utils
     # a window manager for the desktop tests
     openbox
@@ -27,6 +29,8 @@ test_packages=(
     valgrind libxtst-dev libx11-dev
     # the screen reader test: Orca speaking through speech-dispatcher with espeak-ng
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    # the game started natively on Wayland: a headless compositor, its screenshooter, Qt's plugin
+    weston qt6-wayland
 )
 
 case "${1:-}" in
