@@ -115,7 +115,9 @@ class ZuegeOhneAllokation : public testing::TestWithParam<std::tuple<int, int>> 
 // Whole games: a reveal that cascades, random flags, reveals and idle moves, and then either a
 // win (every mine flagged, every free cell revealed) or a loss.
 TEST_P(ZuegeOhneAllokation, AufJedemBrett) {
-    const auto [groesse, prozent] = GetParam();
+    // Named, not bound: lambdas below capture the size, which clang 14 cannot do with a binding.
+    const int groesse = std::get<0>(GetParam());
+    const int prozent = std::get<1>(GetParam());
     std::mt19937 wuerfel(static_cast<unsigned>(groesse * 100 + prozent));
     Systemzufall quelle;
     quelle.seed(static_cast<std::uint64_t>(groesse * 1000 + prozent));

@@ -182,7 +182,12 @@ struct Rechteckfall {
 class Rechteck : public testing::TestWithParam<Rechteckfall> {};
 
 TEST_P(Rechteck, FuelltUndUmrandetOhneRechteUndUntereKante) {
-    const auto& [name, x1, y1, x2, y2] = GetParam();
+    // Named, not bound: the lambdas capture the corners, which clang 14 cannot do with bindings.
+    const Rechteckfall& fall = GetParam();
+    const int x1 = fall.x1;
+    const int y1 = fall.y1;
+    const int x2 = fall.x2;
+    const int y2 = fall.y2;
     const auto drin = [&](int x, int y) { return x >= x1 && x < x2 && y >= y1 && y < y2; };
     Leinwand r;
     r.canvas.brushColor = QColor(Fuellung);
