@@ -101,7 +101,7 @@ X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
         return b;
     }
     // Steady: the same picture twice running.
-    const auto steady = [&](QImage& ergebnis, const std::function<bool(const QImage&)>& fertig) {
+    const auto ruhig = [&](QImage& ergebnis, const std::function<bool(const QImage&)>& fertig) {
         QImage vorher;
         e2e::warteBis([&] {
             const QImage jetzt = xs::bild(f);
@@ -113,7 +113,7 @@ X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
             return gleich;
         });
     };
-    steady(b.anfang, [](const QImage& i) {
+    ruhig(b.anfang, [](const QImage& i) {
         return i.size() == Zehn && i.pixel(mitte(1, 1) + Grund) == VerdecktesQuadrat;
     });
     const QPoint zelle = xs::innen(f).topLeft() + mitte(1, 1);
@@ -122,7 +122,7 @@ X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
     zeiger.loese(3);
     zeiger.bewege(0, 0);
     zeiger.synchron();
-    steady(b.mitFlagge, [](const QImage& i) {
+    ruhig(b.mitFlagge, [](const QImage& i) {
         return i.size() == Zehn && i.pixel(mitte(1, 1) + Wimpel) == Rot;
     });
     return b;
