@@ -122,9 +122,8 @@ X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
     zeiger.loese(3);
     zeiger.bewege(0, 0);
     zeiger.synchron();
-    ruhig(b.mitFlagge, [](const QImage& i) {
-        return i.size() == Zehn && i.pixel(mitte(1, 1) + Wimpel) == Rot;
-    });
+    ruhig(b.mitFlagge,
+          [](const QImage& i) { return i.size() == Zehn && i.pixel(mitte(1, 1) + Wimpel) == Rot; });
     return b;
 }
 
