@@ -4,14 +4,9 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPoint>
 #include <QRect>
 #include <QRegion>
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <span>
 #include <vector>
 
 class QPainter;
@@ -22,12 +17,10 @@ namespace ui {
 // rows every row holds one colour, and its memory, fresh from the allocator, stays untouched: a
 // bitmap larger than what is drawn on it costs only the part drawn on.
 //
-// It also tells which part of it a pass of drawings changed. A pass that repaints everything
-// writes most pixels several times (a clear, the shapes, what lies on them), so comparing pixels
-// while writing would see every one change. Instead the bitmap notes what each drawing of a pass
-// was, not its pixels, and compares that with the pass before: a drawing that writes fixed
-// values, made again with the same parameters and in the same order relative to the others,
-// writes the same pixels again.
+// It also tells which part of it a pass of drawings changed: it keeps a copy of the part that
+// drawings wrote, as it was at the end of the pass before, and compares the bitmap with it tile
+// by tile. A pass that repaints everything writes most pixels several times (a clear, the
+// shapes, what lies on them), so only the finished bitmap tells what changed.
 class Bitmap {
   public:
     Bitmap() = default;
@@ -51,36 +44,34 @@ class Bitmap {
     // their colour.
     void zeige(QPainter& p, const QRect& bereich) const;
 
-    // One drawing of a pass: which pixels it wrote and with what follows from these alone,
-    // unless it blends with what lay beneath.
-    struct Zeichnung {
-        int art = 0;
-        QRect bereich;                       // every pixel it may have written, within the bitmap
-        std::array<std::int64_t, 6> werte{}; // coordinates, colours, a text's or picture's identity
-        std::uint32_t punkteAb = 0;          // its corners in the pass's list, if it has any
-        std::uint32_t punkte = 0;
-        bool mischt = false; // what it wrote depends on the pixels beneath
-        bool deckt = false;  // it wrote every pixel of `bereich`, whatever lay there
-    };
-    // Notes a drawing of the current pass, with the corners of a polygon.
-    void notiere(Zeichnung z, std::span<const QPoint> punkte = {});
-    // Ends the current pass. Returns the part of the bitmap whose pixels may differ from those
-    // at the end of the pass before; empty when the pass drew the same.
+    // A drawing of the current pass is about to write pixels of `bereich` in the rows that have
+    // pixels; the rows without change only through fuelleAb().
+    void beschrieben(const QRect& bereich);
+    // Ends the current pass. Returns the part of the bitmap whose pixels differ from those at
+    // the end of the pass before; empty when the pass left every pixel as it was.
     QRegion durchgang();
 
   private:
     QImage bild_;
     int fertig_ = 0;
     QRgb rest_ = 0;
-    // The drawings of the pass before and of the current one, kept between passes to spare
-    // allocations.
-    std::vector<Zeichnung> vorige_, jetzige_;
-    std::vector<QPoint> vorigePunkte_, jetzigePunkte_;
-    QRect vorigeUmriss_, jetzigeUmriss_; // of each pass's drawings
-    bool uebergelaufen_ = false;         // the current pass drew more than is kept
-    static constexpr std::size_t Hoechstzahl = 1 << 16;
-    // Forgets the current pass's drawings that lie wholly within `bereich`.
-    void verdecke(const QRect& bereich);
+
+    // As at the end of the pass before: a copy of the part of the bitmap drawn on until then,
+    // the rows that had pixels and the colour of the others.
+    QRect kopieBereich_;
+    QImage kopie_;
+    int kopieFertig_ = 0;
+    QRgb kopieRest_ = 0;
+    QRect umriss_; // drawn on during the current pass
+
+    // The changed pixels' bounds in each tile of the band of tiles being compared.
+    std::vector<QRect> band_;
+    class Sammlung;
+    // Compares the part `bereich` of what the copy holds, and brings the copy up to date there.
+    void vergleiche(const QRect& bereich, Sammlung& s);
+    // Makes the copy hold `bereich` too, which holds what it held; the bitmap there is as at
+    // the end of the pass before, since nothing has been drawn on it since.
+    void erweitereKopie(const QRect& bereich);
 };
 
 } // namespace ui
