@@ -1,26 +1,16 @@
-// The lazily paged bitmap and the comparison of each pass with the one before.
+// The lazily paged bitmap and its record of drawings.
 #include "platform/Bitmap.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace ui {
 
-namespace {
-
-// The side of the tiles compared: a cell of the game's board, though nothing depends on that.
-constexpr int Kachel = 22;
-
-} // namespace
-
 Bitmap::Bitmap(int breite, int hoehe, QColor farbe)
-    : bild_(breite, hoehe, QImage::Format_RGB32), rest_(farbe.rgba()), kopieRest_(rest_),
-      band_(static_cast<std::size_t>(breite / Kachel + 1)) {}
+    : bild_(breite, hoehe, QImage::Format_RGB32), rest_(farbe.rgba()) {}
 
 void Bitmap::zeilen(int bis) {
     bis = std::min(bis, bild_.height());
@@ -56,24 +46,75 @@ void Bitmap::zeige(QPainter& p, const QRect& bereich) const {
     }
 }
 
-// The places that changed. Past a few, or when they fill most of it, their bounding rectangle
-// is cheaper to show than a region of many pieces.
-class Bitmap::Sammlung {
+void Bitmap::notiere(Zeichnung z, std::span<const QPoint> punkte) {
+    if (z.deckt && z.bereich.contains(jetzigeUmriss_)) {
+        // Nothing drawn before in this pass shows any more: as if the pass began here. So a
+        // pass that repaints everything twice compares like one that does it once.
+        jetzige_.clear();
+        jetzigePunkte_.clear();
+        jetzigeUmriss_ = QRect();
+    } else if (z.deckt && 2 * std::int64_t{z.bereich.width()} * z.bereich.height() >=
+                              std::int64_t{jetzigeUmriss_.width()} * jetzigeUmriss_.height()) {
+        // Much of what was drawn lies under it: what lies wholly under it shows no more. Only for
+        // large drawings, so that the work stays in proportion to what is drawn.
+        verdecke(z.bereich);
+    }
+    if (jetzige_.size() >= Hoechstzahl) {
+        // A pass that never ends (no event loop runs) must not keep every drawing: from here
+        // on all it touches counts as changed.
+        uebergelaufen_ = true;
+        jetzige_.clear();
+        jetzigePunkte_.clear();
+    }
+    jetzigeUmriss_ |= z.bereich;
+    z.punkteAb = static_cast<std::uint32_t>(jetzigePunkte_.size());
+    z.punkte = static_cast<std::uint32_t>(punkte.size());
+    jetzigePunkte_.insert(jetzigePunkte_.end(), punkte.begin(), punkte.end());
+    jetzige_.push_back(z);
+}
+
+void Bitmap::verdecke(const QRect& bereich) {
+    std::size_t behalten = 0;
+    std::uint32_t punkte = 0; // as many as the corners' places can count
+    for (Zeichnung z : jetzige_) {
+        if (bereich.contains(z.bereich)) {
+            continue;
+        }
+        // Moving forward only: what is read next lies at or after what was written.
+        std::copy(jetzigePunkte_.begin() + z.punkteAb,
+                  jetzigePunkte_.begin() + z.punkteAb + z.punkte, jetzigePunkte_.begin() + punkte);
+        z.punkteAb = punkte;
+        punkte += z.punkte;
+        jetzige_[behalten++] = z;
+    }
+    jetzige_.resize(behalten);
+    jetzigePunkte_.resize(punkte);
+}
+
+namespace {
+
+// Collects the places of the drawings that differ; past a few, their bounding rectangle is
+// cheaper to show than a region of many pieces.
+class Sammlung {
   public:
     void nimm(const QRect& r) {
-        if (r.isEmpty()) {
+        umriss_ |= r;
+        if (viele_) {
             return;
         }
-        umriss_ |= r;
-        flaeche_ += std::int64_t{r.width()} * r.height();
-        if (anzahl_ < stuecke_.size()) {
-            stuecke_[anzahl_] = r;
+        for (const QRect& da : stuecke_) {
+            if (da.contains(r)) {
+                return; // a cell's text lies within its shape, and the same place comes twice
+            }
         }
-        ++anzahl_;
+        if (anzahl_ == stuecke_.size()) {
+            viele_ = true;
+            return;
+        }
+        stuecke_[anzahl_++] = r;
     }
     QRegion region() const {
-        if (anzahl_ > stuecke_.size() ||
-            std::int64_t{umriss_.width()} * umriss_.height() <= 2 * flaeche_) {
+        if (viele_) {
             return umriss_;
         }
         QRegion r;
@@ -86,95 +127,79 @@ class Bitmap::Sammlung {
   private:
     std::array<QRect, 16> stuecke_;
     std::size_t anzahl_ = 0;
-    std::int64_t flaeche_ = 0;
+    bool viele_ = false;
     QRect umriss_;
 };
 
-void Bitmap::vergleiche(const QRect& bereich, Sammlung& s) {
-    if (bereich.isEmpty()) {
-        return;
-    }
-    const int ersteSpalte = bereich.left() / Kachel;
-    for (int y = bereich.top(); y <= bereich.bottom(); ++y) {
-        const auto* jetzt = reinterpret_cast<const QRgb*>(bild_.constScanLine(y));
-        auto* vorher = reinterpret_cast<QRgb*>(kopie_.scanLine(y - kopieBereich_.top()));
-        const int versatz = kopieBereich_.left(); // of the copy's rows
-        // Most rows are as before: one comparison each; only a changed row is looked at tile
-        // by tile.
-        if (std::memcmp(jetzt + bereich.left(), vorher + (bereich.left() - versatz),
-                        static_cast<std::size_t>(bereich.width()) * sizeof(QRgb)) != 0) {
-            for (int xa = bereich.left(); xa <= bereich.right(); xa = (xa / Kachel + 1) * Kachel) {
-                const int n = std::min(bereich.right() + 1, (xa / Kachel + 1) * Kachel) - xa;
-                const QRgb* a = jetzt + xa;
-                QRgb* b = vorher + (xa - versatz);
-                const auto bytes = static_cast<std::size_t>(n) * sizeof(QRgb);
-                if (std::memcmp(a, b, bytes) == 0) {
-                    continue;
-                }
-                int links = 0;
-                while (a[links] == b[links]) {
-                    ++links;
-                }
-                int rechts = n - 1;
-                while (a[rechts] == b[rechts]) {
-                    --rechts;
-                }
-                band_[static_cast<std::size_t>(xa / Kachel - ersteSpalte)] |=
-                    QRect(xa + links, y, rechts - links + 1, 1);
-                std::memcpy(b, a, bytes);
-            }
-        }
-        if (y == bereich.bottom() || (y + 1) % Kachel == 0) {
-            for (QRect& k : band_) {
-                s.nimm(k);
-                k = QRect();
+} // namespace
+
+bool Bitmap::gleich(std::size_t i, std::size_t j) const {
+    const Zeichnung& a = vorige_[i];
+    const Zeichnung& b = jetzige_[j];
+    return !a.mischt && !b.mischt && a.was == b.was && a.bereich == b.bereich &&
+           a.punkte == b.punkte &&
+           std::equal(vorigePunkte_.begin() + a.punkteAb,
+                      vorigePunkte_.begin() + a.punkteAb + a.punkte,
+                      jetzigePunkte_.begin() + b.punkteAb);
+}
+
+std::pair<std::size_t, std::size_t> Bitmap::weiterNach(std::size_t i, std::size_t j) const {
+    // A drawing added, left out or changed: the nearest place where both go on alike.
+    constexpr std::size_t Voraus = 8;
+    for (std::size_t d = 1; d <= 2 * Voraus; ++d) {
+        for (std::size_t a = d > Voraus ? d - Voraus : 0; a <= std::min(d, Voraus); ++a) {
+            const std::size_t b = d - a;
+            if (i + a < vorige_.size() && j + b < jetzige_.size() && gleich(i + a, j + b)) {
+                return {a, b};
             }
         }
     }
-}
-
-void Bitmap::beschrieben(const QRect& bereich) {
-    const QRect r = bereich & QRect(0, 0, bild_.width(), fertig_);
-    if (r.isEmpty()) {
-        return;
-    }
-    umriss_ |= r;
-    if (!kopieBereich_.contains(r)) {
-        erweitereKopie(kopieBereich_ | r);
-    }
-}
-
-void Bitmap::erweitereKopie(const QRect& bereich) {
-    QImage neu(bereich.size(), QImage::Format_RGB32);
-    const auto zeile = [](QImage& bild, int y, int x) {
-        return bild.scanLine(y) + static_cast<std::ptrdiff_t>(x) * 4;
-    };
-    for (int y = bereich.top(); y <= bereich.bottom(); ++y) {
-        std::memcpy(zeile(neu, y - bereich.top(), 0), zeile(bild_, y, bereich.left()),
-                    static_cast<std::size_t>(bereich.width()) * 4);
-    }
-    for (int y = kopieBereich_.top(); y <= kopieBereich_.bottom(); ++y) {
-        std::memcpy(zeile(neu, y - bereich.top(), kopieBereich_.left() - bereich.left()),
-                    zeile(kopie_, y - kopieBereich_.top(), 0),
-                    static_cast<std::size_t>(kopieBereich_.width()) * 4);
-    }
-    kopie_ = std::move(neu);
-    kopieBereich_ = bereich;
+    return {1, 1};
 }
 
 QRegion Bitmap::durchgang() {
+    // The drawings are matched in order, so that the matched ones keep their order relative
+    // to each other: where a pixel lies only under matched drawings, the same drawing wrote it
+    // last in both passes. Past a number of differences the rest counts as changed, which a
+    // scroll or a new game makes it anyway.
+    constexpr int Hoechstens = 64;
     Sammlung s;
-    // Rows that got their pixels since the pass before stood for a colour then; rows that
-    // still have none stand for one now.
-    s.nimm(QRect(0, kopieFertig_, bild_.width(), fertig_ - kopieFertig_));
-    if (rest_ != kopieRest_) {
-        s.nimm(QRect(0, fertig_, bild_.width(), bild_.height() - fertig_));
+    if (uebergelaufen_) {
+        s.nimm(jetzigeUmriss_ | vorigeUmriss_);
+        vorige_.clear(); // compared with nothing, the next pass counts as changed where it draws
+        jetzige_.clear();
     }
-    // Where the pass drew, pixel against pixel.
-    vergleiche(umriss_, s);
-    kopieFertig_ = fertig_;
-    kopieRest_ = rest_;
-    umriss_ = QRect();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    int unterschiede = 0;
+    while (i < vorige_.size() && j < jetzige_.size() && unterschiede <= Hoechstens) {
+        if (gleich(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        ++unterschiede;
+        const auto [weiterAlt, weiterNeu] = weiterNach(i, j);
+        for (std::size_t k = 0; k < weiterAlt; ++k) {
+            s.nimm(vorige_[i++].bereich);
+        }
+        for (std::size_t k = 0; k < weiterNeu; ++k) {
+            s.nimm(jetzige_[j++].bereich);
+        }
+    }
+    for (; i < vorige_.size(); ++i) {
+        s.nimm(vorige_[i].bereich);
+    }
+    for (; j < jetzige_.size(); ++j) {
+        s.nimm(jetzige_[j].bereich);
+    }
+    std::swap(vorige_, jetzige_);
+    std::swap(vorigePunkte_, jetzigePunkte_);
+    jetzige_.clear();
+    jetzigePunkte_.clear();
+    vorigeUmriss_ = jetzigeUmriss_;
+    jetzigeUmriss_ = QRect();
+    uebergelaufen_ = false;
     return s.region();
 }
 

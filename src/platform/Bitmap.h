@@ -4,9 +4,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <variant>
 #include <vector>
 
 class QPainter;
@@ -17,10 +23,12 @@ namespace ui {
 // rows every row holds one colour, and its memory, fresh from the allocator, stays untouched: a
 // bitmap larger than what is drawn on it costs only the part drawn on.
 //
-// It also tells which part of it a pass of drawings changed: it keeps a copy of the part that
-// drawings wrote, as it was at the end of the pass before, and compares the bitmap with it tile
-// by tile. A pass that repaints everything writes most pixels several times (a clear, the
-// shapes, what lies on them), so only the finished bitmap tells what changed.
+// It also tells which part of it a pass of drawings changed. A pass that repaints everything
+// writes most pixels several times (a clear, the shapes, what lies on them), so comparing pixels
+// while writing would see every one change. Instead the bitmap notes what each drawing of a pass
+// was, not its pixels, and compares that with the pass before: a drawing that writes fixed
+// values, made again with the same parameters and in the same order relative to the others,
+// writes the same pixels again.
 class Bitmap {
   public:
     Bitmap() = default;
@@ -44,34 +52,68 @@ class Bitmap {
     // their colour.
     void zeige(QPainter& p, const QRect& bereich) const;
 
-    // A drawing of the current pass is about to write pixels of `bereich` in the rows that have
-    // pixels; the rows without change only through fuelleAb().
-    void beschrieben(const QRect& bereich);
-    // Ends the current pass. Returns the part of the bitmap whose pixels differ from those at
-    // the end of the pass before; empty when the pass left every pixel as it was.
+    // The kinds of drawing, each with what decides the pixels it writes, besides the corners
+    // of a polygon, which the pass keeps in a list of its own.
+    struct Flaeche {
+        int x1, y1, x2, y2;
+        QRgb farbe;
+        bool operator==(const Flaeche&) const = default;
+    };
+    struct Rechteck {
+        int x1, y1, x2, y2;
+        QRgb pinsel, stift;
+        bool operator==(const Rechteck&) const = default;
+    };
+    struct Vieleck {
+        QRgb pinsel, stift;
+        bool operator==(const Vieleck&) const = default;
+    };
+    struct Text {
+        int x, y;
+        std::uint64_t schriftzug; // tells the text and its font apart from every other one
+        QRgb grund, schrift;
+        bool operator==(const Text&) const = default;
+    };
+    struct Bild {
+        int x, y;
+        qint64 bild; // the picture's cache key
+        bool operator==(const Bild&) const = default;
+    };
+
+    // One drawing of a pass: which pixels it wrote, and with what; these alone decide them,
+    // unless it blends with what lay beneath.
+    struct Zeichnung {
+        std::variant<Flaeche, Rechteck, Vieleck, Text, Bild> was;
+        QRect bereich;              // every pixel it may have written, within the bitmap
+        bool mischt = false;        // what it wrote depends on the pixels beneath
+        bool deckt = false;         // it wrote every pixel of `bereich`, whatever lay there
+        std::uint32_t punkteAb = 0; // its corners in the pass's list, if it has any
+        std::uint32_t punkte = 0;
+    };
+    // Notes a drawing of the current pass, with the corners of a polygon.
+    void notiere(Zeichnung z, std::span<const QPoint> punkte = {});
+    // Ends the current pass. Returns the part of the bitmap whose pixels may differ from those
+    // at the end of the pass before; empty when the pass drew the same.
     QRegion durchgang();
 
   private:
     QImage bild_;
     int fertig_ = 0;
     QRgb rest_ = 0;
-
-    // As at the end of the pass before: a copy of the part of the bitmap drawn on until then,
-    // the rows that had pixels and the colour of the others.
-    QRect kopieBereich_;
-    QImage kopie_;
-    int kopieFertig_ = 0;
-    QRgb kopieRest_ = 0;
-    QRect umriss_; // drawn on during the current pass
-
-    // The changed pixels' bounds in each tile of the band of tiles being compared.
-    std::vector<QRect> band_;
-    class Sammlung;
-    // Compares the part `bereich` of what the copy holds, and brings the copy up to date there.
-    void vergleiche(const QRect& bereich, Sammlung& s);
-    // Makes the copy hold `bereich` too, which holds what it held; the bitmap there is as at
-    // the end of the pass before, since nothing has been drawn on it since.
-    void erweitereKopie(const QRect& bereich);
+    // The drawings of the pass before and of the current one, kept between passes to spare
+    // allocations.
+    std::vector<Zeichnung> vorige_, jetzige_;
+    std::vector<QPoint> vorigePunkte_, jetzigePunkte_;
+    QRect vorigeUmriss_, jetzigeUmriss_; // of each pass's drawings
+    bool uebergelaufen_ = false;         // the current pass drew more than is kept
+    static constexpr std::size_t Hoechstzahl = 1 << 16;
+    // Forgets the current pass's drawings that lie wholly within `bereich`.
+    void verdecke(const QRect& bereich);
+    // Whether drawing i of the pass before and drawing j of the current one wrote the same.
+    bool gleich(std::size_t i, std::size_t j) const;
+    // After a difference at i and j: how many drawings of each pass to skip until both go on
+    // alike, looking a few ahead; one of each if they never do.
+    std::pair<std::size_t, std::size_t> weiterNach(std::size_t i, std::size_t j) const;
 };
 
 } // namespace ui

@@ -12,9 +12,12 @@ namespace ui {
 
 using namespace detail;
 
-void Canvas::Ziel::beschrieben(const QRect& bereich) const {
-    if (flaeche != nullptr) {
-        flaeche->beschrieben(bereich);
+void Canvas::Ziel::notiere(Bitmap::Zeichnung z, std::span<const QPoint> punkte) const {
+    if (flaeche == nullptr) {
+        return;
+    }
+    if (!z.bereich.isEmpty()) {
+        flaeche->notiere(z, punkte);
     }
 }
 
@@ -38,6 +41,8 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
+    z.notiere({Bitmap::Flaeche{x1, y1, x2, y2, brushColor.rgba()}, aufDemBild(x1, y1, x2, y2, bild),
+               !direkt(bild, {brushColor}), direkt(bild, {brushColor})});
     int bis = std::min(y2, bild.height());
     if (z.flaeche != nullptr && x1 <= 0 && x2 >= bild.width() && y1 < bild.height() &&
         y2 >= bild.height() && brushColor.alpha() == 255) {
@@ -47,7 +52,6 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2) {
     } else {
         z.brauche(y1, y2);
     }
-    z.beschrieben(aufDemBild(x1, y1, x2, y2, bild));
     Schreiber s(bild, {brushColor});
     const Farbe pinsel(brushColor);
     for (int y = std::max(y1, 0); y < bis; ++y) {
@@ -61,8 +65,10 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
+    z.notiere({Bitmap::Rechteck{x1, y1, x2, y2, brushColor.rgba(), penColor.rgba()},
+               aufDemBild(x1, y1, x2, y2, bild), !direkt(bild, {brushColor, penColor}),
+               direkt(bild, {brushColor, penColor})});
     z.brauche(y1, y2);
-    z.beschrieben(aufDemBild(x1, y1, x2, y2, bild));
     Schreiber s(bild, {brushColor, penColor});
     const Farbe pinsel(brushColor);
     const Farbe stift(penColor);
@@ -95,6 +101,10 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
         ymin = std::min(ymin, p.y());
         ymax = std::max(ymax, p.y());
     }
+    z.notiere({Bitmap::Vieleck{brushColor.rgba(), penColor.rgba()},
+               aufDemBild(xmin, ymin, std::int64_t{xmax} + 1, std::int64_t{ymax} + 1, bild),
+               !direkt(bild, {brushColor, penColor})},
+              punkte);
     // The rows that can show, and the one beyond each edge of the bitmap: the outline of a row
     // depends on the rows next to it.
     const int ya = std::max(ymin, -1);
@@ -105,7 +115,6 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
     vieleckZeilen(punkte, ya, yb, zeilen_);
 
     z.brauche(ya, std::int64_t{yb} + 1);
-    z.beschrieben(aufDemBild(xmin, ymin, std::int64_t{xmax} + 1, std::int64_t{ymax} + 1, bild));
     Schreiber s(bild, {brushColor, penColor});
     const Farbe pinsel(brushColor);
     const Farbe stift(penColor);
@@ -118,10 +127,12 @@ void Canvas::textOut(int x, int y, const QString& text) {
     QImage& bild = z.bild;
     const Schriftzug& s = schriftzuege_.hole(font, text);
     const bool gemalt = !s.scharf || !direkt(bild, {brushColor, fontColor});
+    z.notiere({Bitmap::Text{x, y, s.nummer, brushColor.rgba(), fontColor.rgba()},
+               aufDemBild(std::int64_t{x} + s.umriss.left(), std::int64_t{y} + s.umriss.top(),
+                          std::int64_t{x} + s.umriss.right() + 1,
+                          std::int64_t{y} + s.umriss.bottom() + 1, bild),
+               gemalt});
     z.brauche(std::int64_t{y} + s.oben, std::int64_t{y} + s.unten);
-    z.beschrieben(aufDemBild(std::int64_t{x} + s.umriss.left(), std::int64_t{y} + s.umriss.top(),
-                             std::int64_t{x} + s.umriss.right() + 1,
-                             std::int64_t{y} + s.umriss.bottom() + 1, bild));
     if (gemalt) {
         // Blended glyphs or colours: only the font's own renderer gets them right.
         QPainter p(&bild);
@@ -149,9 +160,11 @@ void Canvas::draw(int x, int y, const QImage& bild) {
     const Ziel z = ziel();
     QImage& ziel = z.bild;
     const bool maskiert = hartMaskiert(bild);
+    z.notiere(
+        {Bitmap::Bild{x, y, bild.cacheKey()},
+         aufDemBild(x, y, std::int64_t{x} + bild.width(), std::int64_t{y} + bild.height(), ziel),
+         !maskiert || !wortweise(ziel.format())});
     z.brauche(y, std::int64_t{y} + bild.height());
-    z.beschrieben(
-        aufDemBild(x, y, std::int64_t{x} + bild.width(), std::int64_t{y} + bild.height(), ziel));
     if (!maskiert) {
         QPainter p(&ziel);
         hart(p);

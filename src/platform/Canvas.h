@@ -58,8 +58,8 @@ class Canvas {
         Bitmap* flaeche;
         // Rows ya .. yb - 1, as far as they lie on the bitmap, are about to be written.
         void brauche(std::int64_t ya, std::int64_t yb) const;
-        // A drawing may write the pixels of `bereich`, for the Bitmap's pass.
-        void beschrieben(const QRect& bereich) const;
+        // A drawing that may write the pixels of `z.bereich`, for the Bitmap's pass.
+        void notiere(Bitmap::Zeichnung z, std::span<const QPoint> punkte = {}) const;
     };
     Ziel ziel();
 

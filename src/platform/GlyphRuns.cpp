@@ -21,7 +21,7 @@ const Schriftzug& Schriftzuege::hole(const QFont& font, const QString& text) {
         schriftzuege_.erase(schriftzuege_.begin());
     }
 
-    Schriftzug s{font, text, 0, 0, true, 0, 0, {}, {}};
+    Schriftzug s{++nummer_, font, text, 0, 0, true, 0, 0, {}, {}};
     QFont f = font;
     f.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics fm(f);

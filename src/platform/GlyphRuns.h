@@ -7,12 +7,14 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace ui::detail {
 
 // A text as the font renders it, kept so that writing it again needs no painter.
 struct Schriftzug {
+    std::uint64_t nummer = 0; // tells it apart from every other one made
     QFont font;
     QString text;
     int breite = 0, hoehe = 0; // of the background box
@@ -30,6 +32,7 @@ class Schriftzuege {
 
   private:
     std::vector<Schriftzug> schriftzuege_;
+    std::uint64_t nummer_ = 0;
 };
 
 } // namespace ui::detail

@@ -1,6 +1,6 @@
 // What a pass of drawings changed: the part of the bitmap the control shows anew must hold every
-// pixel that changed, and no more than the bounds of the changed pixels within each tile; the
-// control then repaints just that part, and whatever it paints comes from the bitmap.
+// pixel that changed, and no more than the drawings that differ; the control then repaints just
+// that part, and whatever it paints comes from the bitmap.
 #include "Hilfen.h"
 #include "Orakel.h"
 #include "Unit1.h"
@@ -171,12 +171,11 @@ std::vector<Fall> faelle() {
     const std::vector<Zug> brett{Grund, RotesRechteck, Achteck1, Ziffer};
     return {
         {"DasselbeNochmal", brett, brett, QRegion(), QRegion()},
-        // Its outline keeps its colour.
         {"EineFarbeGeaendert",
          brett,
          {Grund, gruenesRechteck, Achteck1, Ziffer},
-         QRect(6, 6, 8, 8),
-         QRect(6, 6, 8, 8)},
+         QRect(5, 5, 10, 10),
+         QRect(5, 5, 10, 10)},
         {"BildDazu",
          brett,
          {Grund, RotesRechteck, Bild1, Achteck1, Ziffer},
@@ -203,9 +202,12 @@ std::vector<Fall> faelle() {
          {Grund, BlauesRechteck, RotesRechteck},
          QRect(5, 5, 25, 17),
          QRect(10, 10, 5, 5)},
-        // A translucent fill blends with what it finds: made again on the same ground, it gives
-        // the same pixels.
-        {"DurchscheinendNochmal", {Grund, halbDurch}, {Grund, halbDurch}, QRegion(), QRegion()},
+        // A translucent fill blends with what it finds, so made again it changes its pixels.
+        {"DurchscheinendNochmal",
+         {Grund, halbDurch},
+         {Grund, halbDurch},
+         QRect(0, 0, 10, 10),
+         QRect(0, 0, 10, 10)},
         {"AllesVerschoben", brett, verschoben, QRect(0, 0, W, H), QRect(5, 5, 11, 10)},
         // Everything drawn before an opaque fill over all of it is gone: a pass that repainted
         // twice compares by its last repaint.
@@ -316,8 +318,8 @@ TEST(BitmapDurchgaenge, ZufaelligeAenderungenZeigenJedesGeaendertePixel) {
     EXPECT_GT(leer, 100); // else the last check would hardly have run
 }
 
-// A pass that never ends, as when no event loop runs, with more drawings than any board has; what
-// it changed is still all shown anew, and so is the next pass's.
+// A pass that never ends, as when no event loop runs, keeps only so many drawings; what it
+// changed is still all shown anew, and so is the next pass's.
 TEST(BitmapDurchgaenge, EinEndloserDurchgangZeigtAllesGeaenderte) {
     ui::Bitmap b(W, H, Qt::white);
     ui::Canvas c([&b]() -> ui::Bitmap& { return b; });
