@@ -228,7 +228,7 @@ void zeile(const Reihe& r) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    eigenerSitzungsbus(argv);
+    eigeneSitzung(argv, 2560, 1440);
     int klicks = 30;
     unsigned saat = 20261214;
     // Another build of the game may be compared, e.g. one from before a change.
