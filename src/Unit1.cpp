@@ -40,6 +40,17 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     resize(302, 342);
 
     // In the order the controls belong to the window.
+    erzeugeBrett();
+    erzeugeLeiste();
+
+    ImageList1.add(bild(flag_xpm));
+    ImageList1.add(bild(flag_crossed_xpm));
+    ImageList1.add(bild(mine_xpm));
+
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+}
+
+void TForm1::erzeugeBrett() {
     imFeld = new ui::Image(this);
     imFeld->move(30, 70);
     imFeld->setAccessibleName(QStringLiteral("Spielfeld"));
@@ -63,7 +74,9 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     sb2 = pfeil(arrow_left_xpm, QStringLiteral("Nach links"), &TForm1::sb2Click);
     sb4 = pfeil(arrow_down_xpm, QStringLiteral("Nach unten"), &TForm1::sb4Click);
     sb3 = pfeil(arrow_right_xpm, QStringLiteral("Nach rechts"), &TForm1::sb3Click);
+}
 
+void TForm1::erzeugeLeiste() {
     Panel1 = new ui::Panel(this, 40);
 
     sbNeuesSpiel = new ui::SpeedButton(Panel1);
@@ -95,12 +108,6 @@ TForm1::TForm1() : ui::Form(Border::Single) {
     PBar2 = new ui::ProgressBar(Panel1);
     PBar2->setGeometry(184, 16, 81, 16);
     PBar2->setAccessibleName(QStringLiteral("Gesäubert"));
-
-    ImageList1.add(bild(flag_xpm));
-    ImageList1.add(bild(flag_crossed_xpm));
-    ImageList1.add(bild(mine_xpm));
-
-    OnCreate = [this](QObject* s) { FormCreate(s); };
 }
 
 void TForm1::FormCreate(QObject*) {

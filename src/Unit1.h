@@ -42,6 +42,9 @@ class TForm1 : public ui::Form {
     void zeichneFeld();
 
   private:
+    // The board surface with its arrow buttons, and the status strip above them.
+    void erzeugeBrett();
+    void erzeugeLeiste();
     void zeigeZaehler(int prozent);
     void platziereSteuerung();
 };

@@ -1,7 +1,8 @@
 // Click-to-repaint benchmark on a private Xvfb server: real XTest clicks, and the time from the
 // release to the first changed pixels that the X server holds, for the game and, click by click
-// in turn, for two Qt programs: one whose one widget changes colour on every click, and one that
-// refills a retained image of the board's size on every click and shows only the changed cell.
+// in turn, for Qt programs: one whose one widget changes colour on every click, and floors that
+// refill a retained image of the board's size on every click and show only the changed cell,
+// bare or with a status strip, or, for the cascade, show the whole image with a status strip.
 #include "XMessung.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace xmessung;
@@ -106,6 +108,9 @@ struct Reihe {
     std::vector<double> spiel;
     std::vector<double> basis; // the one-colour widget
     std::vector<double> boden; // the retained image showing only the changed cell
+    // The floor that does what the game must: a flag's cell, or after a cascade the whole
+    // image, shown anew, and the status strip written.
+    std::vector<double> voll;
 };
 
 // How the board looks: the revealed cells are blue, the hidden ones grey (one pixel per cell,
@@ -175,11 +180,12 @@ void neuesSpiel(Display* d, const Programm& spiel, Window w, int groesse, bool g
     schlafe(100);
 }
 
-// The two programs the game is compared with for one board size, each a control of the
-// board's size: the one-colour widget left of the game, the floor right of it.
+// The programs the game is compared with for one board size, each a control of the board's
+// size: the one-colour widget left of the game, the bare floor right of it, below them the floor
+// with a status strip showing the whole image (left) or the cell (right).
 struct Vergleich {
-    std::unique_ptr<Programm> basis, boden;
-    Window basisFenster = None, bodenFenster = None;
+    std::unique_ptr<Programm> basis, boden, ganz, leiste;
+    Window basisFenster = None, bodenFenster = None, ganzFenster = None, leisteFenster = None;
     Punkt mitte{};
 };
 
@@ -190,29 +196,39 @@ std::unique_ptr<Vergleich> vergleiche(const XServer& server, int groesse) {
     v->basis = std::make_unique<Programm>(
         server, std::vector<std::string>{KLICK_BASIS, seite, seite, "0", "0"});
     v->boden = std::make_unique<Programm>(
-        server, std::vector<std::string>{KLICK_BODEN, seite, seite, "1950", "0"});
-    v->basisFenster = warteAufFenster(d, v->basis->pid(), nullptr, 20000);
-    v->bodenFenster = warteAufFenster(d, v->boden->pid(), nullptr, 20000);
-    if (v->basisFenster == None || v->bodenFenster == None) {
-        abbruch("a baseline showed no window");
+        server, std::vector<std::string>{KLICK_BODEN, seite, seite, "1950", "0", "zelle", "ohne"});
+    v->ganz = std::make_unique<Programm>(
+        server, std::vector<std::string>{KLICK_BODEN, seite, seite, "0", "720", "ganz", "leiste"});
+    v->leiste = std::make_unique<Programm>(
+        server,
+        std::vector<std::string>{KLICK_BODEN, seite, seite, "1950", "720", "zelle", "leiste"});
+    for (auto [programm, fenster] :
+         {std::pair{v->basis.get(), &v->basisFenster}, std::pair{v->boden.get(), &v->bodenFenster},
+          std::pair{v->ganz.get(), &v->ganzFenster},
+          std::pair{v->leiste.get(), &v->leisteFenster}}) {
+        *fenster = warteAufFenster(d, programm->pid(), nullptr, 20000);
+        if (*fenster == None) {
+            abbruch("a baseline showed no window");
+        }
+        warteAufBild(d, *fenster);
     }
-    warteAufBild(d, v->basisFenster);
-    warteAufBild(d, v->bodenFenster);
     v->mitte = {(groesse + 1) * Pitch / 2, (groesse + 1) * Pitch / 2};
     return v;
 }
 
 void zeile(const Reihe& r) {
-    std::printf("| %-38s | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %5.2f | %5.2f |\n",
+    std::printf("| %-38s | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %5.2f "
+                "| %5.2f | %5.2f |\n",
                 r.name.c_str(), median(r.spiel), quantil(r.spiel, 0.9), median(r.basis),
-                quantil(r.basis, 0.9), median(r.boden), quantil(r.boden, 0.9),
-                gepaarterQuotient(r.spiel, r.basis), gepaarterQuotient(r.spiel, r.boden));
+                quantil(r.basis, 0.9), median(r.boden), quantil(r.boden, 0.9), median(r.voll),
+                quantil(r.voll, 0.9), gepaarterQuotient(r.spiel, r.basis),
+                gepaarterQuotient(r.spiel, r.boden), gepaarterQuotient(r.spiel, r.voll));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    eigenerSitzungsbus(argv);
+    eigeneSitzung(argv, 2560, 1440);
     int klicks = 30;
     unsigned saat = 20261214;
     // Another build of the game may be compared, e.g. one from before a change.
@@ -262,12 +278,13 @@ int main(int argc, char* argv[]) {
         Reihe flagge{"flag toggle, " + std::to_string(groesse) + " x " + std::to_string(groesse),
                      {},
                      {},
+                     {},
                      {}};
         const Punkt z = zelle(groesse / 2, groesse / 2);
         for (int k = 0; k < klicks; ++k) {
             // The order turns round by round, so that none always follows the same other.
-            for (int n = 0; n < 3; ++n) {
-                switch ((k + n) % 3) {
+            for (int n = 0; n < 4; ++n) {
+                switch ((k + n) % 4) {
                 case 0:
                     flagge.spiel.push_back(missKlick(d, fenster, daneben(z, k), Rechts));
                     break;
@@ -275,9 +292,13 @@ int main(int argc, char* argv[]) {
                     flagge.basis.push_back(
                         missKlick(d, v->basisFenster, daneben(v->mitte, k), Rechts));
                     break;
-                default:
+                case 2:
                     flagge.boden.push_back(
                         missKlick(d, v->bodenFenster, daneben(v->mitte, k), Rechts));
+                    break;
+                default:
+                    flagge.voll.push_back(
+                        missKlick(d, v->leisteFenster, daneben(v->mitte, k), Rechts));
                     break;
                 }
             }
@@ -290,7 +311,7 @@ int main(int argc, char* argv[]) {
         // A fresh game per reveal, since a cascade opens its cells only once. Where the mines
         // lie cannot be seen before, so a reveal whose cascade proves small is not counted.
         std::uniform_int_distribution<int> feld(1, 24);
-        Reihe kaskade{"reveal with a large cascade, 24 x 24", {}, {}, {}};
+        Reihe kaskade{"reveal with a large cascade, 24 x 24", {}, {}, {}, {}};
         while (static_cast<int>(kaskade.spiel.size()) < klicks) {
             if (++versuche > 50 * klicks + 50) {
                 abbruch("too few large cascades");
@@ -309,6 +330,7 @@ int main(int argc, char* argv[]) {
             const int k = static_cast<int>(kaskade.spiel.size());
             kaskade.basis.push_back(missKlick(d, v->basisFenster, daneben(v->mitte, k), Links));
             kaskade.boden.push_back(missKlick(d, v->bodenFenster, daneben(v->mitte, k), Links));
+            kaskade.voll.push_back(missKlick(d, v->ganzFenster, daneben(v->mitte, k), Links));
         }
         reihen.push_back(std::move(kaskade));
     }
@@ -320,6 +342,7 @@ int main(int argc, char* argv[]) {
         pruefeReihe(r.name + ", game", r.spiel, n);
         pruefeReihe(r.name + ", one-colour baseline", r.basis, n);
         pruefeReihe(r.name + ", floor", r.boden, n);
+        pruefeReihe(r.name + ", floor with strip", r.voll, n);
     }
 
     std::printf("Click to repaint: ms from the release to the first changed pixels, %d clicks "
@@ -328,15 +351,19 @@ int main(int argc, char* argv[]) {
     std::printf("Cascades: %d reveals tried (seed %u), %d counted, %.0f cells opened on average\n",
                 versuche, saat, klicks, static_cast<double>(geoeffnet) / klicks);
     std::printf("1 col.: a widget that repaints all of itself in one colour; floor: a retained "
-                "image refilled\nwhole on every click, only the changed 22 x 22 cell repainted. "
-                "Ratios: median of the\nratios game / baseline round by round.\n\n");
-    std::printf("| %-38s | %6s | %6s | %6s | %6s | %6s | %6s | %5s | %5s |\n", "", "game", "p90",
-                "1 col.", "p90", "floor", "p90", "/1col", "/flr");
+                "image refilled\nwhole on every click, only the changed 22 x 22 cell repainted; "
+                "strip: the floor that also\nsets a label's text and a progress bar's value, and "
+                "for the cascade repaints the whole\nimage. Ratios: median of the ratios game / "
+                "baseline round by round.\n\n");
+    std::printf("| %-38s | %6s | %6s | %6s | %6s | %6s | %6s | %6s | %6s | %5s | %5s | %5s |\n", "",
+                "game", "p90", "1 col.", "p90", "floor", "p90", "strip", "p90", "/1col", "/flr",
+                "/strp");
     std::printf("|%s|", std::string(40, '-').c_str());
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 8; ++k) {
         std::printf("%s|", std::string(8, '-').c_str());
     }
-    std::printf("%s|%s|\n", std::string(7, '-').c_str(), std::string(7, '-').c_str());
+    std::printf("%s|%s|%s|\n", std::string(7, '-').c_str(), std::string(7, '-').c_str(),
+                std::string(7, '-').c_str());
     for (const Reihe& r : reihen) {
         zeile(r);
     }

@@ -1,25 +1,37 @@
 // The floor of the game's own design for a click: a control that keeps a retained image, refills
 // all of it on every click, as the game repaints its whole board, and repaints on the screen only
-// the 22 x 22 cell that changed. Arguments: width, height, left and top of the control.
+// the 22 x 22 cell that changed, or all of the image, as after a large cascade. With a status
+// strip it also sets a label's text and a progress bar's value on every click, as the game
+// writes its mine count or its cleared share. Arguments: width, height, left and top of the
+// control, then "zelle" or "ganz" (what it shows anew) and "leiste" or "ohne" (the strip).
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QProgressBar>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace {
 
 class Boden : public QWidget {
   public:
-    Boden(int breite, int hoehe) : bild_(breite, hoehe, QImage::Format_RGB32) {
+    Boden(QWidget* eltern, int breite, int hoehe, bool ganz)
+        : QWidget(eltern), bild_(breite, hoehe, QImage::Format_RGB32), ganz_(ganz) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(breite, hoehe);
         fuelle();
     }
+
+    // Called on every click after the image was refilled and shown anew.
+    std::function<void(bool hell)> danach;
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -32,7 +44,14 @@ class Boden : public QWidget {
     void mouseReleaseEvent(QMouseEvent*) override {
         hell_ = !hell_;
         fuelle();
-        update(zelle());
+        if (ganz_) {
+            update();
+        } else {
+            update(zelle());
+        }
+        if (danach) {
+            danach(hell_);
+        }
     }
 
   private:
@@ -50,6 +69,7 @@ class Boden : public QWidget {
     }
 
     QImage bild_;
+    bool ganz_;
     bool hell_ = true;
 };
 
@@ -57,11 +77,40 @@ class Boden : public QWidget {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 5) {
+    if (argc != 7) {
         return 2;
     }
-    Boden boden(std::atoi(argv[1]), std::atoi(argv[2]));
-    boden.move(std::atoi(argv[3]), std::atoi(argv[4]));
-    boden.show();
+    const int breite = std::atoi(argv[1]);
+    const int hoehe = std::atoi(argv[2]);
+    const bool leiste = std::strcmp(argv[6], "leiste") == 0;
+    // The strip lies below the image, at the size of the game's: the image stays where a
+    // floor without one has it.
+    QWidget fenster;
+    fenster.setFixedSize(breite, hoehe + (leiste ? 40 : 0));
+    Boden boden(&fenster, breite, hoehe, std::strcmp(argv[5], "ganz") == 0);
+    if (leiste) {
+        // As the game's: plain text sized to itself, a bar without text, grey on grey (the
+        // benchmark takes a black pixel for one not painted yet).
+        QPalette farben = fenster.palette();
+        farben.setColor(QPalette::Window, QColor(200, 200, 200));
+        farben.setColor(QPalette::WindowText, QColor(80, 80, 80));
+        fenster.setPalette(farben);
+        auto* text = new QLabel(&fenster);
+        text->setTextFormat(Qt::PlainText);
+        text->move(94, hoehe);
+        auto* balken = new QProgressBar(&fenster);
+        balken->setTextVisible(false);
+        balken->setGeometry(92, hoehe + 16, 81, 16);
+        boden.danach = [text, balken](bool hell) {
+            const int wert = hell ? 50 : 49;
+            const QString neu = QStringLiteral("Minen: %1").arg(wert);
+            text->setText(neu);
+            text->resize(text->fontMetrics().horizontalAdvance(neu), text->fontMetrics().height());
+            balken->setValue(wert);
+        };
+        boden.danach(true);
+    }
+    fenster.move(std::atoi(argv[3]), std::atoi(argv[4]));
+    fenster.show();
     return QApplication::exec();
 }

@@ -102,7 +102,7 @@ void zeile(const char* was, const char* einheit, const std::vector<Kandidat>& al
 } // namespace
 
 int main(int argc, char* argv[]) {
-    eigenerSitzungsbus(argv);
+    eigeneSitzung(argv, 1024, 768);
     int laeufe = 15;
     std::vector<Kandidat> alle;
     for (int k = 1; k < argc; ++k) {

@@ -67,7 +67,7 @@ void abbruch(const std::string& grund) {
     }
     for (const std::string& v : verzeichnisse()) {
         // What the server and the programs said, for finding out why.
-        for (const char* log : {"/xvfb.log", "/programme.log"}) {
+        for (const char* log : {"/programme.log"}) {
             std::ifstream f(v + log);
             const std::string text((std::istreambuf_iterator<char>(f)), {});
             if (!text.empty()) {
@@ -106,18 +106,26 @@ void fangeAb() {
 
 } // namespace
 
-void eigenerSitzungsbus(char* argv[]) {
+void eigeneSitzung(char* argv[], int breite, int hoehe) {
     fangeAb();
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+    const std::string schirm = std::to_string(breite) + "x" + std::to_string(hoehe);
+    const char* drin = std::getenv("XMESSUNG_SCHIRM");
+    if (drin != nullptr && drin == schirm) {
         return;
     }
-    std::vector<char*> neu{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
+    setenv("XMESSUNG_SCHIRM", schirm.c_str(), 1);
+    std::vector<char*> neu{const_cast<char*>("bash"),
+                           const_cast<char*>(MIT_XVFB),
+                           const_cast<char*>("--screen"),
+                           const_cast<char*>(schirm.c_str()),
+                           const_cast<char*>("dbus-run-session"),
+                           const_cast<char*>("--")};
     for (char** a = argv; *a != nullptr; ++a) {
         neu.push_back(*a);
     }
     neu.push_back(nullptr);
     execvp(neu[0], neu.data());
-    abbruch(std::string("cannot run dbus-run-session: ") + std::strerror(errno));
+    abbruch(std::string("cannot run bash: ") + std::strerror(errno));
 }
 
 std::string last() {
@@ -160,58 +168,22 @@ XServer::XServer(int breite, int hoehe) {
     }
     verzeichnis_ = vorlage;
     verzeichnisse().push_back(verzeichnis_);
-
-    int rohr[2];
-    if (pipe(rohr) != 0) {
-        abbruch("pipe");
-    }
-    const std::string schirm = std::to_string(breite) + "x" + std::to_string(hoehe) + "x24";
-    const std::string log = verzeichnis_ + "/xvfb.log";
-    pid_ = fork();
-    if (pid_ == 0) {
-        // The server writes its display number to fd 3 once it accepts clients: picking a
-        // number ourselves would race with other servers starting on this machine.
-        kindDesBenchmarks(log);
-        dup2(rohr[1], 3);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", schirm.c_str(), "-nolisten",
-               "tcp", "-br", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid_ < 0) {
-        abbruch("cannot start Xvfb");
-    }
-    gestartete().push_back(pid_);
-    close(rohr[1]);
-    std::string zeile;
-    pollfd p{rohr[0], POLLIN, 0};
-    while (zeile.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0) {
-        char puffer[32];
-        const ssize_t n = read(rohr[0], puffer, sizeof puffer);
-        if (n <= 0) {
-            break;
-        }
-        zeile.append(puffer, static_cast<std::size_t>(n));
-    }
-    close(rohr[0]);
-    if (zeile.find('\n') == std::string::npos) {
-        abbruch("Xvfb did not start (see " + log + ")");
-    }
-    zeile.resize(zeile.find('\n'));
-    name_ = ':';
-    name_ += zeile;
+    const char* name = std::getenv("DISPLAY");
+    name_ = name != nullptr ? name : "";
     anzeige_ = XOpenDisplay(name_.c_str());
     if (anzeige_ == nullptr) {
-        abbruch("cannot connect to Xvfb at " + name_);
+        abbruch("cannot connect to the X server at \"" + name_ + "\"");
     }
     XSetErrorHandler(ueberseheFehler);
+    if (DisplayWidth(anzeige_, 0) != breite || DisplayHeight(anzeige_, 0) != hoehe) {
+        abbruch("the X server's screen is not " + std::to_string(breite) + " x " +
+                std::to_string(hoehe));
+    }
 }
 
 XServer::~XServer() {
     if (anzeige_ != nullptr) {
         XCloseDisplay(anzeige_);
-    }
-    if (pid_ > 0) {
-        beende(pid_);
     }
     std::error_code ignoriert;
     std::filesystem::remove_all(verzeichnis_, ignoriert);

@@ -21,14 +21,17 @@ void schlafe(double ms);
 // Prints the reason and ends the benchmark with status 1.
 [[noreturn]] void abbruch(const std::string& grund);
 
-// Runs this benchmark again under a D-Bus session bus of its own unless it already has one: every
-// Qt program would otherwise look for a bus on its own, and that would dominate the figures.
-void eigenerSitzungsbus(char* argv[]);
+// Runs this benchmark again in a private Xvfb server with a screen of the given size, started as
+// every test's is (tests/e2e/mit-xvfb.sh), and under a D-Bus session bus of its own, unless it
+// already runs so: every Qt program would otherwise look for a bus on its own, and that would
+// dominate the figures.
+void eigeneSitzung(char* argv[], int breite, int hoehe);
 
 // The machine's load averages over 1, 5 and 15 minutes, as text.
 std::string last();
 
-// A private Xvfb server with a black root, so that a window nobody has painted reads black.
+// The private server eigeneSitzung() started, whose root is black, so that a window nobody has
+// painted reads black; a runtime directory of its own for the programs' logs.
 class XServer {
   public:
     XServer(int breite, int hoehe);
@@ -41,7 +44,6 @@ class XServer {
     const std::string& laufzeitVerzeichnis() const { return verzeichnis_; }
 
   private:
-    pid_t pid_ = -1;
     std::string name_;
     std::string verzeichnis_;
     Display* anzeige_ = nullptr;

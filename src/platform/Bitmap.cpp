@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace ui {
@@ -132,22 +133,35 @@ class Sammlung {
 
 } // namespace
 
+bool Bitmap::gleich(std::size_t i, std::size_t j) const {
+    const Zeichnung& a = vorige_[i];
+    const Zeichnung& b = jetzige_[j];
+    return !a.mischt && !b.mischt && a.was == b.was && a.bereich == b.bereich &&
+           a.punkte == b.punkte &&
+           std::equal(vorigePunkte_.begin() + a.punkteAb,
+                      vorigePunkte_.begin() + a.punkteAb + a.punkte,
+                      jetzigePunkte_.begin() + b.punkteAb);
+}
+
+std::pair<std::size_t, std::size_t> Bitmap::weiterNach(std::size_t i, std::size_t j) const {
+    // A drawing added, left out or changed: the nearest place where both go on alike.
+    constexpr std::size_t Voraus = 8;
+    for (std::size_t d = 1; d <= 2 * Voraus; ++d) {
+        for (std::size_t a = d > Voraus ? d - Voraus : 0; a <= std::min(d, Voraus); ++a) {
+            const std::size_t b = d - a;
+            if (i + a < vorige_.size() && j + b < jetzige_.size() && gleich(i + a, j + b)) {
+                return {a, b};
+            }
+        }
+    }
+    return {1, 1};
+}
+
 QRegion Bitmap::durchgang() {
-    const auto gleich = [this](std::size_t i, std::size_t j) {
-        const Zeichnung& a = vorige_[i];
-        const Zeichnung& b = jetzige_[j];
-        return !a.mischt && !b.mischt && a.art == b.art && a.bereich == b.bereich &&
-               a.werte == b.werte && a.punkte == b.punkte &&
-               std::equal(vorigePunkte_.begin() + a.punkteAb,
-                          vorigePunkte_.begin() + a.punkteAb + a.punkte,
-                          jetzigePunkte_.begin() + b.punkteAb);
-    };
     // The drawings are matched in order, so that the matched ones keep their order relative
     // to each other: where a pixel lies only under matched drawings, the same drawing wrote it
-    // last in both passes. At a difference the nearest place where both go on alike is
-    // looked for a few drawings ahead (a drawing added, left out or changed); past a number of
-    // differences the rest counts as changed, which a scroll or a new game makes it anyway.
-    constexpr std::size_t Voraus = 8;
+    // last in both passes. Past a number of differences the rest counts as changed, which a
+    // scroll or a new game makes it anyway.
     constexpr int Hoechstens = 64;
     Sammlung s;
     if (uebergelaufen_) {
@@ -165,23 +179,7 @@ QRegion Bitmap::durchgang() {
             continue;
         }
         ++unterschiede;
-        std::size_t weiterAlt = 1;
-        std::size_t weiterNeu = 1;
-        for (std::size_t d = 1; d <= 2 * Voraus; ++d) {
-            bool gefunden = false;
-            for (std::size_t a = d > Voraus ? d - Voraus : 0; a <= std::min(d, Voraus); ++a) {
-                const std::size_t b = d - a;
-                if (i + a < vorige_.size() && j + b < jetzige_.size() && gleich(i + a, j + b)) {
-                    weiterAlt = a;
-                    weiterNeu = b;
-                    gefunden = true;
-                    break;
-                }
-            }
-            if (gefunden) {
-                break;
-            }
-        }
+        const auto [weiterAlt, weiterNeu] = weiterNach(i, j);
         for (std::size_t k = 0; k < weiterAlt; ++k) {
             s.nimm(vorige_[i++].bereich);
         }

@@ -8,10 +8,11 @@
 #include <QRect>
 #include <QRegion>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <variant>
 #include <vector>
 
 class QPainter;
@@ -51,16 +52,43 @@ class Bitmap {
     // their colour.
     void zeige(QPainter& p, const QRect& bereich) const;
 
-    // One drawing of a pass: which pixels it wrote and with what follows from these alone,
+    // The kinds of drawing, each with what decides the pixels it writes, besides the corners
+    // of a polygon, which the pass keeps in a list of its own.
+    struct Flaeche {
+        int x1, y1, x2, y2;
+        QRgb farbe;
+        bool operator==(const Flaeche&) const = default;
+    };
+    struct Rechteck {
+        int x1, y1, x2, y2;
+        QRgb pinsel, stift;
+        bool operator==(const Rechteck&) const = default;
+    };
+    struct Vieleck {
+        QRgb pinsel, stift;
+        bool operator==(const Vieleck&) const = default;
+    };
+    struct Text {
+        int x, y;
+        std::uint64_t schriftzug; // tells the text and its font apart from every other one
+        QRgb grund, schrift;
+        bool operator==(const Text&) const = default;
+    };
+    struct Bild {
+        int x, y;
+        qint64 bild; // the picture's cache key
+        bool operator==(const Bild&) const = default;
+    };
+
+    // One drawing of a pass: which pixels it wrote, and with what; these alone decide them,
     // unless it blends with what lay beneath.
     struct Zeichnung {
-        int art = 0;
-        QRect bereich;                       // every pixel it may have written, within the bitmap
-        std::array<std::int64_t, 6> werte{}; // coordinates, colours, a text's or picture's identity
-        std::uint32_t punkteAb = 0;          // its corners in the pass's list, if it has any
+        std::variant<Flaeche, Rechteck, Vieleck, Text, Bild> was;
+        QRect bereich;              // every pixel it may have written, within the bitmap
+        bool mischt = false;        // what it wrote depends on the pixels beneath
+        bool deckt = false;         // it wrote every pixel of `bereich`, whatever lay there
+        std::uint32_t punkteAb = 0; // its corners in the pass's list, if it has any
         std::uint32_t punkte = 0;
-        bool mischt = false; // what it wrote depends on the pixels beneath
-        bool deckt = false;  // it wrote every pixel of `bereich`, whatever lay there
     };
     // Notes a drawing of the current pass, with the corners of a polygon.
     void notiere(Zeichnung z, std::span<const QPoint> punkte = {});
@@ -81,6 +109,11 @@ class Bitmap {
     static constexpr std::size_t Hoechstzahl = 1 << 16;
     // Forgets the current pass's drawings that lie wholly within `bereich`.
     void verdecke(const QRect& bereich);
+    // Whether drawing i of the pass before and drawing j of the current one wrote the same.
+    bool gleich(std::size_t i, std::size_t j) const;
+    // After a difference at i and j: how many drawings of each pass to skip until both go on
+    // alike, looking a few ahead; one of each if they never do.
+    std::pair<std::size_t, std::size_t> weiterNach(std::size_t i, std::size_t j) const;
 };
 
 } // namespace ui

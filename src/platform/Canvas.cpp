@@ -12,13 +12,6 @@ namespace ui {
 
 using namespace detail;
 
-namespace {
-
-// The kinds of drawing a Bitmap's pass notes.
-enum Art { Flaeche = 1, Rechteck, Vieleck, Text, Bild };
-
-} // namespace
-
 void Canvas::Ziel::notiere(Bitmap::Zeichnung z, std::span<const QPoint> punkte) const {
     if (flaeche == nullptr) {
         return;
@@ -48,13 +41,8 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
-    z.notiere({Flaeche,
-               aufDemBild(x1, y1, x2, y2, bild),
-               {x1, y1, x2, y2, brushColor.rgba()},
-               0,
-               0,
-               !direkt(bild, {brushColor}),
-               direkt(bild, {brushColor})});
+    z.notiere({Bitmap::Flaeche{x1, y1, x2, y2, brushColor.rgba()}, aufDemBild(x1, y1, x2, y2, bild),
+               !direkt(bild, {brushColor}), direkt(bild, {brushColor})});
     int bis = std::min(y2, bild.height());
     if (z.flaeche != nullptr && x1 <= 0 && x2 >= bild.width() && y1 < bild.height() &&
         y2 >= bild.height() && brushColor.alpha() == 255) {
@@ -77,12 +65,8 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
-    z.notiere({Rechteck,
-               aufDemBild(x1, y1, x2, y2, bild),
-               {x1, y1, x2, y2, brushColor.rgba(), penColor.rgba()},
-               0,
-               0,
-               !direkt(bild, {brushColor, penColor}),
+    z.notiere({Bitmap::Rechteck{x1, y1, x2, y2, brushColor.rgba(), penColor.rgba()},
+               aufDemBild(x1, y1, x2, y2, bild), !direkt(bild, {brushColor, penColor}),
                direkt(bild, {brushColor, penColor})});
     z.brauche(y1, y2);
     Schreiber s(bild, {brushColor, penColor});
@@ -117,11 +101,8 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
         ymin = std::min(ymin, p.y());
         ymax = std::max(ymax, p.y());
     }
-    z.notiere({Vieleck,
+    z.notiere({Bitmap::Vieleck{brushColor.rgba(), penColor.rgba()},
                aufDemBild(xmin, ymin, std::int64_t{xmax} + 1, std::int64_t{ymax} + 1, bild),
-               {brushColor.rgba(), penColor.rgba()},
-               0,
-               0,
                !direkt(bild, {brushColor, penColor})},
               punkte);
     // The rows that can show, and the one beyond each edge of the bitmap: the outline of a row
@@ -146,13 +127,10 @@ void Canvas::textOut(int x, int y, const QString& text) {
     QImage& bild = z.bild;
     const Schriftzug& s = schriftzuege_.hole(font, text);
     const bool gemalt = !s.scharf || !direkt(bild, {brushColor, fontColor});
-    z.notiere({Text,
+    z.notiere({Bitmap::Text{x, y, s.nummer, brushColor.rgba(), fontColor.rgba()},
                aufDemBild(std::int64_t{x} + s.umriss.left(), std::int64_t{y} + s.umriss.top(),
                           std::int64_t{x} + s.umriss.right() + 1,
                           std::int64_t{y} + s.umriss.bottom() + 1, bild),
-               {x, y, static_cast<std::int64_t>(s.nummer), brushColor.rgba(), fontColor.rgba()},
-               0,
-               0,
                gemalt});
     z.brauche(std::int64_t{y} + s.oben, std::int64_t{y} + s.unten);
     if (gemalt) {
@@ -183,11 +161,8 @@ void Canvas::draw(int x, int y, const QImage& bild) {
     QImage& ziel = z.bild;
     const bool maskiert = hartMaskiert(bild);
     z.notiere(
-        {Bild,
+        {Bitmap::Bild{x, y, bild.cacheKey()},
          aufDemBild(x, y, std::int64_t{x} + bild.width(), std::int64_t{y} + bild.height(), ziel),
-         {x, y, bild.cacheKey()},
-         0,
-         0,
          !maskiert || !wortweise(ziel.format())});
     z.brauche(y, std::int64_t{y} + bild.height());
     if (!maskiert) {

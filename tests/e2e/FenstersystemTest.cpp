@@ -26,22 +26,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Frei {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Antwort = std::unique_ptr<T, Frei>;
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    const Antwort<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-void setze(xcb_connection_t* c, xcb_window_t fenster, xcb_atom_t name, xcb_atom_t typ,
-           const std::vector<std::uint32_t>& werte) {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, fenster, name, typ, 32,
-                        static_cast<std::uint32_t>(werte.size()), werte.data());
-}
+using e2e::xcb::Antwort;
+using e2e::xcb::atom;
+using e2e::xcb::setze;
 
 // What the stand-in does when asked for a frame.
 enum class Antwortet { Nach100ms, Sofort, Nie, IstVerwaist };
@@ -83,8 +70,7 @@ class Verwalter {
     int gefragt() const { return gefragt_; }
 
   private:
-    // A round trip: everything sent so far has reached the server.
-    void gleicheAb() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    void gleicheAb() { e2e::xcb::gleicheAb(c_); }
 
     void beantworte() {
         while (!fertig_) {

@@ -112,125 +112,62 @@ struct Aufnahme {
     }
 };
 
-struct Frei {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Antwort = std::unique_ptr<T, Frei>;
+using e2e::xcb::Antwort;
 
-struct Trenne {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-
-// The monkey's view of the X server: windows, their pixels, and pings through the program's
-// event loop.
+// The monkey's view of the X server: the screen, the program's windows and their pixels through
+// the shared helpers, and on a connection it keeps, marks painted behind the program's back and
+// pings through the program's event loop.
 class Server {
   public:
-    Server() : c_(xcb_connect(nullptr, nullptr)) {
-        if (xcb_connection_has_error(c_.get())) {
+    Server() : c_(e2e::xcb::verbinde()) {
+        if (!c_) {
             return;
         }
         const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data;
-        wurzel_ = s->root;
         bildschirm_ = QSize(s->width_in_pixels, s->height_in_pixels);
-        protokolle_ = atom("WM_PROTOCOLS");
-        ping_ = atom("_NET_WM_PING");
-        pid_ = atom("_NET_WM_PID");
-        name_ = atom("_NET_WM_NAME");
+        protokolle_ = e2e::xcb::atom(c_.get(), "WM_PROTOCOLS");
+        ping_ = e2e::xcb::atom(c_.get(), "_NET_WM_PING");
         // Qt answers a ping by sending it on to the root window, to whoever selects structure
         // notifications there.
         const std::uint32_t maske = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c_.get(), wurzel_, XCB_CW_EVENT_MASK, &maske);
+        xcb_change_window_attributes(c_.get(), s->root, XCB_CW_EVENT_MASK, &maske);
         xcb_flush(c_.get());
     }
 
-    bool bereit() const { return !xcb_connection_has_error(c_.get()) && ping_ != XCB_ATOM_NONE; }
+    bool bereit() const { return c_ && ping_ != XCB_ATOM_NONE; }
     QSize bildschirm() const { return bildschirm_; }
 
     // The viewable top-level windows of a process.
-    std::vector<xcb_window_t> fensterVon(qint64 prozess) {
-        std::vector<xcb_window_t> gefunden;
-        const Antwort<xcb_query_tree_reply_t> baum(
-            xcb_query_tree_reply(c_.get(), xcb_query_tree(c_.get(), wurzel_), nullptr));
-        if (!baum) {
-            return gefunden;
+    static std::vector<xcb_window_t> fensterVon(qint64 prozess) {
+        return e2e::xserver::fensterVon(prozess);
+    }
+    static QString name(xcb_window_t fenster) {
+        return e2e::xserver::text(fenster, "_NET_WM_NAME");
+    }
+    // Place and size; without a window manager the place is the root's.
+    static std::optional<QRect> geometrie(xcb_window_t fenster) {
+        const QRect r = e2e::xserver::innen(fenster);
+        return r.isEmpty() ? std::nullopt : std::optional<QRect>(r);
+    }
+    static void verschiebe(xcb_window_t fenster, QPoint ort) {
+        e2e::xserver::verschiebe(fenster, ort);
+    }
+
+    // The whole window's pixels; fails unless it is viewable.
+    static std::optional<Aufnahme> aufnahme(xcb_window_t fenster, std::string& fehler) {
+        const QImage bild = e2e::xserver::bild(fenster);
+        if (bild.isNull()) {
+            fehler = "cannot read the window's pixels (gone or not viewable)";
+            return std::nullopt;
         }
-        const xcb_window_t* kinder = xcb_query_tree_children(baum.get());
-        for (int k = 0; k < xcb_query_tree_children_length(baum.get()); ++k) {
-            const Antwort<xcb_get_window_attributes_reply_t> attr(xcb_get_window_attributes_reply(
-                c_.get(), xcb_get_window_attributes(c_.get(), kinder[k]), nullptr));
-            if (!attr || attr->map_state != XCB_MAP_STATE_VIEWABLE) {
-                continue;
+        Aufnahme a{bild.width(), bild.height(), {}};
+        a.pixel.reserve(static_cast<std::size_t>(bild.width()) *
+                        static_cast<std::size_t>(bild.height()));
+        for (int y = 0; y < bild.height(); ++y) {
+            const auto* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+            for (int x = 0; x < bild.width(); ++x) {
+                a.pixel.push_back(zeile[x] & 0xffffffu);
             }
-            const Antwort<xcb_get_property_reply_t> p(xcb_get_property_reply(
-                c_.get(), xcb_get_property(c_.get(), 0, kinder[k], pid_, XCB_ATOM_CARDINAL, 0, 1),
-                nullptr));
-            if (p && xcb_get_property_value_length(p.get()) == 4 &&
-                *static_cast<const std::uint32_t*>(xcb_get_property_value(p.get())) == prozess) {
-                gefunden.push_back(kinder[k]);
-            }
-        }
-        return gefunden;
-    }
-
-    QString name(xcb_window_t fenster) {
-        const Antwort<xcb_get_property_reply_t> p(xcb_get_property_reply(
-            c_.get(),
-            xcb_get_property(c_.get(), 0, fenster, name_, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-            nullptr));
-        if (!p) {
-            return {};
-        }
-        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(p.get())),
-                                 xcb_get_property_value_length(p.get()));
-    }
-
-    // Place and size; without a window manager the parent is the root window.
-    std::optional<QRect> geometrie(xcb_window_t fenster) {
-        const Antwort<xcb_get_geometry_reply_t> g(
-            xcb_get_geometry_reply(c_.get(), xcb_get_geometry(c_.get(), fenster), nullptr));
-        if (!g) {
-            return std::nullopt;
-        }
-        return QRect(g->x, g->y, g->width, g->height);
-    }
-
-    void verschiebe(xcb_window_t fenster, QPoint ort) {
-        const std::uint32_t werte[] = {static_cast<std::uint32_t>(ort.x()),
-                                       static_cast<std::uint32_t>(ort.y())};
-        xcb_configure_window(c_.get(), fenster, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, werte);
-        xcb_flush(c_.get());
-    }
-
-    // The whole window's pixels; fails unless it is viewable and wholly on the screen.
-    std::optional<Aufnahme> aufnahme(xcb_window_t fenster, std::string& fehler) {
-        const std::optional<QRect> g = geometrie(fenster);
-        if (!g) {
-            fehler = "the window is gone";
-            return std::nullopt;
-        }
-        xcb_generic_error_t* f = nullptr;
-        const Antwort<xcb_get_image_reply_t> bild(
-            xcb_get_image_reply(c_.get(),
-                                xcb_get_image(c_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, fenster, 0, 0,
-                                              static_cast<std::uint16_t>(g->width()),
-                                              static_cast<std::uint16_t>(g->height()), ~0u),
-                                &f));
-        const Antwort<xcb_generic_error_t> fehlerAntwort(f);
-        if (!bild) {
-            fehler = "GetImage failed with X error " + std::to_string(f ? f->error_code : 0);
-            return std::nullopt;
-        }
-        const std::size_t n =
-            static_cast<std::size_t>(g->width()) * static_cast<std::size_t>(g->height());
-        if (bild->depth != 24 ||
-            static_cast<std::size_t>(xcb_get_image_data_length(bild.get())) != n * 4) {
-            fehler = "unexpected image format, depth " + std::to_string(bild->depth);
-            return std::nullopt;
-        }
-        Aufnahme a{g->width(), g->height(), std::vector<Pixel>(n)};
-        std::memcpy(a.pixel.data(), xcb_get_image_data(bild.get()), n * 4);
-        for (Pixel& p : a.pixel) {
-            p &= 0xffffffu; // the padding byte is undefined
         }
         return a;
     }
@@ -315,20 +252,10 @@ class Server {
     }
 
   private:
-    xcb_atom_t atom(const char* n) {
-        const Antwort<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-            c_.get(), xcb_intern_atom(c_.get(), 0, static_cast<std::uint16_t>(std::strlen(n)), n),
-            nullptr));
-        return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    }
-
-    std::unique_ptr<xcb_connection_t, Trenne> c_;
-    xcb_window_t wurzel_ = 0;
+    e2e::xcb::Verbindung c_;
     QSize bildschirm_;
     xcb_atom_t protokolle_ = XCB_ATOM_NONE;
     xcb_atom_t ping_ = XCB_ATOM_NONE;
-    xcb_atom_t pid_ = XCB_ATOM_NONE;
-    xcb_atom_t name_ = XCB_ATOM_NONE;
     std::uint32_t pings_ = 0;
 };
 

@@ -42,30 +42,24 @@ bool warteBis(const std::function<bool()>& bedingung) {
     return QTest::qWaitFor(bedingung, Wartezeit);
 }
 
-namespace {
+namespace xcb {
 
-struct Frei {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Antwort = std::unique_ptr<T, Frei>;
+Verbindung verbinde() {
+    Verbindung c(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(c.get())) {
+        return nullptr;
+    }
+    return c;
+}
 
-struct Trenne {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
+xcb_window_t wurzel(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     const Antwort<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-// A connection of its own to the server named by DISPLAY; null if there is none.
-std::unique_ptr<xcb_connection_t, Trenne> verbinde() {
-    std::unique_ptr<xcb_connection_t, Trenne> c(xcb_connect(nullptr, nullptr));
-    if (xcb_connection_has_error(c.get())) {
-        return nullptr;
-    }
-    return c;
 }
 
 Antwort<xcb_get_property_reply_t> eigenschaft(xcb_connection_t* c, xcb_window_t fenster,
@@ -83,11 +77,19 @@ std::vector<std::uint32_t> werte32(xcb_connection_t* c, xcb_window_t fenster, co
     return {v, v + xcb_get_property_value_length(r.get()) / 4};
 }
 
-xcb_window_t wurzel(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+void setze(xcb_connection_t* c, xcb_window_t fenster, xcb_atom_t name, xcb_atom_t typ,
+           const std::vector<std::uint32_t>& werte) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, fenster, name, typ, 32,
+                        static_cast<std::uint32_t>(werte.size()), werte.data());
 }
 
-} // namespace
+void gleicheAb(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+} // namespace xcb
+
+using namespace xcb;
 
 namespace xserver {
 
@@ -217,6 +219,43 @@ QImage bild(quint32 fenster) {
     return a;
 }
 
+std::vector<quint32> fensterVon(qint64 prozess) {
+    const auto c = verbinde();
+    if (!c) {
+        return {};
+    }
+    const Antwort<xcb_query_tree_reply_t> baum(
+        xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), wurzel(c.get())), nullptr));
+    if (!baum) {
+        return {};
+    }
+    std::vector<quint32> gefunden;
+    const xcb_window_t* kinder = xcb_query_tree_children(baum.get());
+    for (int k = 0; k < xcb_query_tree_children_length(baum.get()); ++k) {
+        const Antwort<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(
+            c.get(), xcb_get_window_attributes(c.get(), kinder[k]), nullptr));
+        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
+            continue;
+        }
+        const std::vector<std::uint32_t> pid = werte32(c.get(), kinder[k], "_NET_WM_PID");
+        if (pid.size() == 1 && pid.front() == prozess) {
+            gefunden.push_back(kinder[k]);
+        }
+    }
+    return gefunden;
+}
+
+void verschiebe(quint32 fenster, QPoint ort) {
+    const auto c = verbinde();
+    if (!c) {
+        return;
+    }
+    const std::uint32_t werte[] = {static_cast<std::uint32_t>(ort.x()),
+                                   static_cast<std::uint32_t>(ort.y())};
+    xcb_configure_window(c.get(), fenster, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, werte);
+    gleicheAb(c.get());
+}
+
 bool sichtbar(quint32 fenster) {
     const auto c = verbinde();
     if (!c) {
@@ -260,9 +299,9 @@ bool fensterverwalterFertig() {
 
 bool bitteSchliessen(quint32 fenster, QString& fehler) {
     // A connection of its own: the message comes from another client, as a window manager's does.
-    const std::unique_ptr<xcb_connection_t, Trenne> verbindung(xcb_connect(nullptr, nullptr));
+    const Verbindung verbindung = verbinde();
     xcb_connection_t* c = verbindung.get();
-    if (xcb_connection_has_error(c)) {
+    if (!c) {
         fehler = QStringLiteral("cannot connect to the X server");
         return false;
     }
