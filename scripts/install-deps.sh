@@ -17,8 +17,8 @@ packages=(
 test_packages=(
     googletest libbenchmark-dev clang-format git
     xvfb xauth xdotool x11-utils
-    # a window manager for the desktop tests
-    openbox
+    # a window manager for the desktop tests, and xrandr to change their screen's size
+    openbox x11-xserver-utils
     # packaging: install rules, desktop entry, metadata and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # accessibility over AT-SPI, and Qt's private headers for the in-process checks
