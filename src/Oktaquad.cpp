@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -93,8 +92,8 @@ start::Umgebung waehleFenstersystem() {
 std::optional<int> richteSkalierungEin() {
     const std::string faktor = qgetenv("QT_SCALE_FACTOR").toStdString();
     const std::string liste = qgetenv("QT_SCREEN_SCALE_FACTORS").toStdString();
-    if (start::unendlicheSkalierung(faktor, liste)) {
-        return endeMit(*start::zuGross({1, 1}, {0, 0}, HUGE_VAL));
+    if (const auto zeile = start::unendlicheSkalierung(faktor, liste)) {
+        return endeMit(*zeile);
     }
     if (const auto f = start::skalierung(faktor)) {
         qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(*f));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace start {
@@ -139,7 +140,7 @@ std::optional<std::string> bildschirmSkalierung(std::string_view liste) {
     return geaendert ? std::optional(neu) : std::nullopt;
 }
 
-bool unendlicheSkalierung(std::string_view wert, std::string_view liste) {
+std::optional<std::string> unendlicheSkalierung(std::string_view wert, std::string_view liste) {
     bool unendlich = false;
     if (const auto f = wieQtGelesen(wert)) {
         unendlich = std::isinf(*f) && *f > 0;
@@ -149,7 +150,10 @@ bool unendlicheSkalierung(std::string_view wert, std::string_view liste) {
             unendlich = unendlich || std::isinf(*f);
         }
     });
-    return unendlich;
+    if (!unendlich) {
+        return std::nullopt;
+    }
+    return zuGross({1, 1}, {0, 0}, std::numeric_limits<double>::infinity());
 }
 
 std::optional<std::string> zuGross(Masse fenster, Masse bereich, double skala) {

@@ -60,9 +60,9 @@ std::optional<double> wieQtGelesen(std::string_view text);
 std::optional<std::string> skalierung(std::string_view wert);
 std::optional<std::string> bildschirmSkalierung(std::string_view liste);
 
-// Whether Qt would take an infinite factor from QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS: no
-// screen holds a window at that scale.
-bool unendlicheSkalierung(std::string_view wert, std::string_view liste);
+// The one line to end with when Qt would take an infinite factor from QT_SCALE_FACTOR or
+// QT_SCREEN_SCALE_FACTORS: no screen holds a window at that scale.
+std::optional<std::string> unendlicheSkalierung(std::string_view wert, std::string_view liste);
 
 // Sizes in the pixels Qt's widgets use, which the scale makes larger on the screen.
 struct Masse {

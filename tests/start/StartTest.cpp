@@ -247,8 +247,12 @@ TEST(Skalierung, UnendlicheFaktorenErkannt) {
         {"", "-inf", false},  {"", "nan", false},    {"", "1e308", false},    {"", "", false},
     };
     for (const auto& f : faelle) {
-        EXPECT_EQ(start::unendlicheSkalierung(f.wert, f.liste), f.unendlich)
-            << '"' << f.wert << "\" \"" << f.liste << '"';
+        const auto zeile = start::unendlicheSkalierung(f.wert, f.liste);
+        EXPECT_EQ(zeile.has_value(), f.unendlich) << '"' << f.wert << "\" \"" << f.liste << '"';
+        if (zeile) {
+            EXPECT_TRUE(zeile->starts_with("oktaquad: the scale factor inf ")) << *zeile;
+            EXPECT_EQ(zeile->find('\n'), std::string::npos) << *zeile;
+        }
     }
 }
 
