@@ -19,8 +19,8 @@ test_packages=(
     # the lint (layout and clang-tidy) and the second build, with clang++
     clang-format clang-tidy clang
     xvfb xauth xdotool x11-utils
-    # a window manager for the desktop tests
-    openbox
+    # a window manager for the desktop tests, and xrandr to change their screen's size
+    openbox x11-xserver-utils
     # packaging: install rules, desktop entry, metadata and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # accessibility over AT-SPI, and Qt's private headers for the in-process checks

@@ -1,9 +1,14 @@
-// What the program decides before Qt starts: its command line and the window system to use.
+// What the program decides around Qt's start: its command line, the window system and the scale.
 #include "Start.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace start {
@@ -34,16 +39,38 @@ constexpr std::string_view Ausweg =
     "; run it in a desktop session, or with DISPLAY naming a running X server "
     "(for example DISPLAY=:0 oktaquad)";
 
-// A factor Qt would take that is below 1: a whole number in decimal, blanks around it allowed.
-bool unterEins(std::string_view text) {
-    const auto anfang = text.find_first_not_of(" \t");
-    if (anfang == std::string_view::npos) {
-        return false;
+// Below 1 or not a number: what counts as 1.
+bool unterEins(double f) {
+    return std::isnan(f) || f < 1;
+}
+
+// Calls eintrag(name, faktor) with each entry of QT_SCREEN_SCALE_FACTORS as Qt splits it: at
+// every ';', the name before the last '=' (empty for an entry without one) and the factor after.
+template <class F> void fuerJedenEintrag(std::string_view liste, F&& eintrag) {
+    std::size_t anfang = 0;
+    for (;;) {
+        const std::size_t ende = std::min(liste.find(';', anfang), liste.size());
+        const std::string_view e = liste.substr(anfang, ende - anfang);
+        const std::size_t gleich = e.rfind('=');
+        const std::size_t faktor = gleich == std::string_view::npos ? 0 : gleich + 1;
+        eintrag(e.substr(0, faktor), e.substr(faktor));
+        if (ende == liste.size()) {
+            return;
+        }
+        anfang = ende + 1;
     }
-    const std::string zahl(text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1));
-    char* ende = nullptr;
-    const double f = std::strtod(zahl.c_str(), &ende);
-    return ende == zahl.c_str() + zahl.size() && f > 0 && f < 1;
+}
+
+// The factor Qt takes from one entry of QT_SCREEN_SCALE_FACTORS: only one above 0.
+std::optional<double> bildschirmFaktor(std::string_view text) {
+    const auto f = wieQtGelesen(text);
+    return f && *f > 0 ? f : std::nullopt;
+}
+
+std::string zahl(double f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", f);
+    return text;
 }
 
 } // namespace
@@ -82,8 +109,15 @@ bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung) {
     return u.qtPlattform.empty() && u.waylandAnzeige.empty();
 }
 
+std::optional<double> wieQtGelesen(std::string_view text) {
+    bool ok = false;
+    const double f =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toDouble(&ok);
+    return ok ? std::optional(f) : std::nullopt;
+}
+
 std::optional<std::string> skalierung(std::string_view wert) {
-    if (unterEins(wert)) {
+    if (const auto f = wieQtGelesen(wert); f && unterEins(*f)) {
         return "1";
     }
     return std::nullopt;
@@ -91,26 +125,56 @@ std::optional<std::string> skalierung(std::string_view wert) {
 
 std::optional<std::string> bildschirmSkalierung(std::string_view liste) {
     std::string neu;
+    bool erster = true;
     bool geaendert = false;
-    std::size_t anfang = 0;
-    for (;;) {
-        const std::size_t ende = std::min(liste.find(';', anfang), liste.size());
-        const std::string_view eintrag = liste.substr(anfang, ende - anfang);
-        const std::size_t gleich = eintrag.find('=');
-        const std::size_t faktor = gleich == std::string_view::npos ? 0 : gleich + 1;
-        if (unterEins(eintrag.substr(faktor))) {
-            neu += std::string(eintrag.substr(0, faktor)) + "1";
+    fuerJedenEintrag(liste, [&](std::string_view name, std::string_view faktor) {
+        neu += erster ? "" : ";";
+        erster = false;
+        if (const auto f = bildschirmFaktor(faktor); f && unterEins(*f)) {
+            neu += std::string(name) + "1";
             geaendert = true;
         } else {
-            neu += eintrag;
+            neu += std::string(name) + std::string(faktor);
         }
-        if (ende == liste.size()) {
-            break;
-        }
-        neu += ';';
-        anfang = ende + 1;
-    }
+    });
     return geaendert ? std::optional(neu) : std::nullopt;
+}
+
+std::optional<std::string> unendlicheSkalierung(std::string_view wert, std::string_view liste) {
+    bool unendlich = false;
+    if (const auto f = wieQtGelesen(wert)) {
+        unendlich = std::isinf(*f) && *f > 0;
+    }
+    fuerJedenEintrag(liste, [&](std::string_view, std::string_view faktor) {
+        if (const auto f = bildschirmFaktor(faktor)) {
+            unendlich = unendlich || std::isinf(*f);
+        }
+    });
+    if (!unendlich) {
+        return std::nullopt;
+    }
+    return zuGross({1, 1}, {0, 0}, std::numeric_limits<double>::infinity());
+}
+
+std::optional<std::string> zuGross(Masse fenster, Masse bereich, double skala) {
+    if (!(skala > 1) || (fenster.breite <= bereich.breite && fenster.hoehe <= bereich.hoehe)) {
+        return std::nullopt;
+    }
+    std::string zeile =
+        "oktaquad: the scale factor " + zahl(skala) + " makes the window larger than the screen";
+    // The free area is known only in widget pixels, rounded to whole ones: the largest factor
+    // that fits lies between these two. It is named to a tenth where both agree on it.
+    const auto faktor = [&](double rand) {
+        return std::floor(10 * skala *
+                          std::min((bereich.breite + rand) / std::max(fenster.breite, 1),
+                                   (bereich.hoehe + rand) / std::max(fenster.hoehe, 1))) /
+               10;
+    };
+    const double hoechstens = faktor(-0.5);
+    if (std::isfinite(hoechstens) && hoechstens >= 1 && hoechstens == faktor(0.5)) {
+        zeile += " (at most " + zahl(hoechstens) + " fits)";
+    }
+    return zeile + ": lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI";
 }
 
 std::string keineAnzeige() {

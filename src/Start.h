@@ -1,4 +1,4 @@
-// What the program decides before Qt starts: its command line and the window system to use.
+// What the program decides around Qt's start: its command line, the window system and the scale.
 #pragma once
 
 #include <optional>
@@ -45,13 +45,36 @@ inline constexpr bool AnzeigeAusDerUmgebung = false;
 // alone leaves the choice to Qt, and other platforms (offscreen, vnc, ...) need none.
 bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung = AnzeigeAusDerUmgebung);
 
+// A scale factor as Qt 6 reads QT_SCALE_FACTOR and each factor of QT_SCREEN_SCALE_FACTORS:
+// QString::toDouble on the text, so white space around the number is ignored (a trailing
+// newline too), the form is the C locale's, and "nan" and "inf" are numbers. Nothing where Qt
+// ignores the text.
+std::optional<double> wieQtGelesen(std::string_view text);
+
 // Qt paints widgets with no fewer device pixels than logical ones: below a factor of 1 their
-// windows shrink and their contents are cut off. So a scale factor below 1 that Qt would take
-// counts as 1; anything else is left to Qt. Each returns the variable's new value, if it must
-// change: QT_SCALE_FACTOR, one factor, and QT_SCREEN_SCALE_FACTORS, factors or name=factor
-// pairs separated by semicolons.
+// windows shrink and their contents are cut off, and at 0 or NaN nothing can be placed at all.
+// So a factor Qt would take that is below 1 or not a number counts as 1; anything else is left
+// to Qt. Each returns the variable's new value, if it must change: QT_SCALE_FACTOR, one factor
+// that Qt takes whatever its value, and QT_SCREEN_SCALE_FACTORS, factors or name=factor pairs
+// separated by semicolons, of which Qt takes those above 0 (the name ends at the last '=').
 std::optional<std::string> skalierung(std::string_view wert);
 std::optional<std::string> bildschirmSkalierung(std::string_view liste);
+
+// The one line to end with when Qt would take an infinite factor from QT_SCALE_FACTOR or
+// QT_SCREEN_SCALE_FACTORS: no screen holds a window at that scale.
+std::optional<std::string> unendlicheSkalierung(std::string_view wert, std::string_view liste);
+
+// Sizes in the pixels Qt's widgets use, which the scale makes larger on the screen.
+struct Masse {
+    int breite;
+    int hoehe;
+};
+
+// Whether the main window fits the screen's free area at the screen's scale (both sizes in
+// widget pixels), and the one line to end with when it does not: a scale above 1 must leave the
+// whole window on the screen. At 1 or below it always starts, kept on the screen as far as it
+// goes. The line names the largest scale that fits, where there is one of at least 1.
+std::optional<std::string> zuGross(Masse fenster, Masse bereich, double skala);
 
 // The one line printed when no display is set, and the one printed when Qt could not start its
 // platform for the given reason (Qt's own words).

@@ -88,8 +88,18 @@ void ProgressBar::setMax(int m) {
 }
 
 void ProgressBar::setPosition(int p) {
-    // QProgressBar paints a changed value at once; an unchanged one costs nothing.
+    // An unchanged value costs nothing. QProgressBar repaints a changed one only when it judges
+    // the change large enough for its chunks, which a smooth bar's single pixels never are: the
+    // rest is shown with the next paint.
     setValue(std::clamp(p, minimum(), maximum()));
+    if (gezeigt_ != value()) {
+        update();
+    }
+}
+
+void ProgressBar::paintEvent(QPaintEvent* event) {
+    QProgressBar::paintEvent(event);
+    gezeigt_ = value();
 }
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)

@@ -54,13 +54,19 @@ class Panel : public QWidget {
 };
 
 // A smooth progress bar; the position is clamped into the range, and reading it back gives
-// what the bar shows.
+// what the bar shows. Every change of position shows as a smooth bar of that position.
 class ProgressBar : public QProgressBar {
   public:
     explicit ProgressBar(QWidget* parent);
     void setMax(int m);
     void setPosition(int p);
     int position() const { return value(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int gezeigt_ = -1; // the value last painted
 };
 
 // A framed group of exclusive choices in one column, its caption in the frame.

@@ -118,8 +118,14 @@ void Form::setClientHeight(int hoehe) {
 }
 
 void Form::bleibAufDemBildschirm() {
+    if (isVisible()) {
+        passeEin();
+    }
+}
+
+void Form::passeEin() {
     QScreen* s = screen();
-    if (!isVisible() || !s || !zeigtFenster()) {
+    if (!s || !zeigtFenster()) {
         return;
     }
     const QMargins rahmen = rahmenJetzt(this);
@@ -130,33 +136,42 @@ void Form::bleibAufDemBildschirm() {
     }
 }
 
+void Form::platziereMittig() {
+    // Placed explicitly: without a window manager Qt would map the window at 0,0. The whole
+    // window, frame included, is centred and kept on the screen.
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) {
+        return;
+    }
+    const QRect bereich = s->availableGeometry();
+    QMargins rahmen;
+    if (zeigtFenster()) {
+        // The window must exist for the question, but not yet be mapped. Not winId(): that
+        // would make every control of the main form a native window too.
+        create();
+        rahmen = erwarteterRahmen(this);
+    }
+    const QSize aussen = size().grownBy(rahmen);
+    QRect platz(bereich.x() + (bereich.width() - aussen.width()) / 2,
+                bereich.y() + (bereich.height() - aussen.height()) / 2, aussen.width(),
+                aussen.height());
+    if (zeigtFenster()) {
+        platz = fitInto(platz, bereich);
+    }
+    if (rahmen.isNull()) {
+        move(platz.topLeft()); // where Qt puts the frame, if it knows of one
+    } else {
+        setGeometry(QRect(platz.topLeft() + QPoint(rahmen.left(), rahmen.top()), size()));
+    }
+}
+
 void Form::setVisible(bool visible) {
     if (visible && !gezeigt_) {
-        // Placed explicitly: without a window manager Qt would map the window at 0,0. The
-        // whole window, frame included, is centred and kept on the screen.
         gezeigt_ = true;
-        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            const QRect bereich = s->availableGeometry();
-            QMargins rahmen;
-            if (zeigtFenster()) {
-                // The window must exist for the question, but not yet be mapped. Not winId():
-                // that would make every control of the main form a native window too.
-                create();
-                rahmen = erwarteterRahmen(this);
-            }
-            const QSize aussen = size().grownBy(rahmen);
-            QRect platz(bereich.x() + (bereich.width() - aussen.width()) / 2,
-                        bereich.y() + (bereich.height() - aussen.height()) / 2, aussen.width(),
-                        aussen.height());
-            if (zeigtFenster()) {
-                platz = fitInto(platz, bereich);
-            }
-            if (rahmen.isNull()) {
-                move(platz.topLeft()); // where Qt puts the frame, if it knows of one
-            } else {
-                setGeometry(QRect(platz.topLeft() + QPoint(rahmen.left(), rahmen.top()), size()));
-            }
-        }
+        platziereMittig();
+    } else if (visible && !isVisible()) {
+        // Shown again where it was last, unless the screen has changed beneath it since.
+        passeEin();
     }
     if (visible && rand_ == Border::Dialog && zeigtFenster()) {
         // Before it is mapped, which is when a window manager reads what the title bar carries.

@@ -27,7 +27,8 @@ class Form : public QWidget {
     // program's choice like the colours, is given with setFont.
     void setColors(const QColor& hintergrund, const QColor& schrift);
     // A shown form keeps its top-left corner unless it would no longer fit the screen's
-    // available area (frame included); then it moves the least distance that makes it fit.
+    // available area (frame included); then it moves the least distance that makes it fit. So
+    // does a form shown again, at the place where it was last.
     void setClientWidth(int breite);
     void setClientHeight(int hoehe);
     int clientWidth() const { return width(); }
@@ -49,6 +50,11 @@ class Form : public QWidget {
 
   private:
     void bleibAufDemBildschirm();
+    // Moves the form the least distance that puts it, frame included, on the screen's available
+    // area, where it is not already.
+    void passeEin();
+    // Centres the form, frame included, on the screen, as far as it fits.
+    void platziereMittig();
 
     Border rand_;
     bool gezeigt_ = false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -412,5 +413,119 @@ TEST_F(Arbeitsflaeche, HauptfensterStehtMittigUndBleibtAufDemBildschirm) {
         EXPECT_TRUE(schirm.contains(t.rechteck)) << t.name << ' ' << text(t.rechteck);
     }
 }
+
+// The screen changed with RANDR, as when a monitor is swapped or a laptop's lid closes: the
+// new-game dialog keeps the place where it last closed unless part of it, frame included, would
+// then be off the screen; then it moves the least distance that puts it wholly on the screen.
+struct Wechsel {
+    const char* name;
+    std::vector<QSize> schirme; // set in turn while the dialog is closed
+};
+
+void PrintTo(const Wechsel& w, std::ostream* os) {
+    *os << w.name;
+}
+
+class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInterface<Wechsel> {
+  protected:
+    void TearDown() override {
+        EXPECT_TRUE(setzeBildschirm(Ausgang));
+        Arbeitsflaeche::TearDown();
+    }
+
+    // The screen set to the given size through RANDR, as xrandr does it, and the window manager
+    // done with it.
+    static ::testing::AssertionResult setzeBildschirm(QSize groesse) {
+        const QString name = zahl(groesse.width()) + QLatin1Char('x') + zahl(groesse.height());
+        QProcess xrandr;
+        // The mode may be there already from an earlier case; then these two fail harmlessly.
+        xrandr.execute(QStringLiteral("xrandr"),
+                       {QStringLiteral("--newmode"), name, QStringLiteral("0"),
+                        zahl(groesse.width()), QStringLiteral("0"), QStringLiteral("0"),
+                        QStringLiteral("0"), zahl(groesse.height()), QStringLiteral("0"),
+                        QStringLiteral("0"), QStringLiteral("0")});
+        xrandr.execute(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), Ausgabe, name});
+        const int status =
+            QProcess::execute(QStringLiteral("xrandr"),
+                              {QStringLiteral("--output"), Ausgabe, QStringLiteral("--mode"), name,
+                               QStringLiteral("--fb"), name});
+        if (status != 0) {
+            return ::testing::AssertionFailure() << "xrandr exited with " << status;
+        }
+        if (!e2e::warteBis([&] { return xs::bildschirm() == groesse; })) {
+            return ::testing::AssertionFailure()
+                   << "the screen did not become " << name.toStdString();
+        }
+        if (xs::fensterverwalter() && !xs::fensterverwalterFertig()) {
+            return ::testing::AssertionFailure() << "the window manager did not answer";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The dialog's frame while it shows, then closed as the window manager closes it.
+    ::testing::AssertionResult zeigeUndSchliesse(QRect& aussen) {
+        quint32 dialog = 0;
+        if (auto o = oeffne(NeuesSpielKnopf, dialog); !o) {
+            return o;
+        }
+        if (auto w = warteSichtbar(dialog, true); !w) {
+            return w;
+        }
+        // Settled: the window manager has placed and framed it.
+        if (xs::fensterverwalter() && !xs::fensterverwalterFertig()) {
+            return ::testing::AssertionFailure() << "the window manager did not answer";
+        }
+        aussen = xs::innen(dialog).marginsAdded(xs::rahmen(dialog));
+        QString fehler;
+        if (!e2e::bitteSchliessen(dialog, fehler)) {
+            return ::testing::AssertionFailure() << fehler.toStdString();
+        }
+        return warteSichtbar(dialog, false);
+    }
+
+    // Xvfb's one output.
+    static inline const QString Ausgabe = QStringLiteral("screen");
+    static constexpr QSize Ausgang{1024, 768};
+};
+
+// Where a window belongs on a screen: where it is if it fits wholly, else moved the least
+// distance, to the left or top edge if it is larger than the screen.
+QRect aufDemSchirm(QRect r, QSize schirm) {
+    const auto strecke = [](int anfang, int laenge, int bereich) {
+        return laenge >= bereich ? 0 : std::clamp(anfang, 0, bereich - laenge);
+    };
+    return {strecke(r.x(), r.width(), schirm.width()), strecke(r.y(), r.height(), schirm.height()),
+            r.width(), r.height()};
+}
+
+TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
+    ASSERT_EQ(xs::bildschirm(), Ausgang) << "the screen mit-xvfb.sh sets up";
+    QRect zuletzt;
+    ASSERT_TRUE(zeigeUndSchliesse(zuletzt));
+    QSize schirm = Ausgang;
+    for (const QSize& s : GetParam().schirme) {
+        ASSERT_TRUE(setzeBildschirm(s));
+        schirm = s;
+    }
+    QRect jetzt;
+    ASSERT_TRUE(zeigeUndSchliesse(jetzt));
+    EXPECT_EQ(text(jetzt), text(aufDemSchirm(zuletzt, schirm)))
+        << "closed last at " << text(zuletzt) << ", on a " << schirm.width() << 'x'
+        << schirm.height() << " screen";
+    // Shown once more on the same screen: where it closed.
+    QRect wieder;
+    ASSERT_TRUE(zeigeUndSchliesse(wieder));
+    EXPECT_EQ(text(wieder), text(jetzt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Schirme, Bildschirmwechsel,
+                         ::testing::Values(Wechsel{"Kleiner", {{400, 300}}},
+                                           Wechsel{"Schmaler", {{600, 768}}},
+                                           Wechsel{"Niedriger", {{1024, 420}}},
+                                           Wechsel{"WinzigUndZurueck", {{100, 100}, {1024, 768}}},
+                                           Wechsel{"WinzigDannKleiner", {{100, 100}, {400, 300}}}),
+                         [](const ::testing::TestParamInfo<Wechsel>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace

@@ -1,5 +1,6 @@
-// The program under Qt's scale factors below 1: the whole window painted and every control at
-// work, read back from the X server while XTest plays.
+// The program under Qt's scale factors below 1, zero or not a number: the whole window painted
+// and every control at work, read back from the X server while XTest plays; and under factors
+// too large for the screen: one line and status 1.
 #include "XHilfe.h"
 #include "XZeiger.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,17 +25,34 @@ constexpr QPoint RechterPfeil{287, 191};
 constexpr QRgb Rot = 0xffff0000u;
 constexpr QRgb VerdecktesQuadrat = 0xff808080u;
 
+// A scale variable and its value.
+struct Faktor {
+    const char* name;
+    const char* variable;
+    const char* wert;
+};
+
+void PrintTo(const Faktor& f, std::ostream* os) {
+    *os << f.name;
+}
+
+// The environment without any of Qt's scale variables, and with the given one.
+QProcessEnvironment umgebungMit(const Faktor* faktor) {
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR", "QT_FONT_DPI"}) {
+        umgebung.remove(QString::fromLatin1(v));
+    }
+    if (faktor) {
+        umgebung.insert(QString::fromLatin1(faktor->variable), QString::fromUtf8(faktor->wert));
+    }
+    return umgebung;
+}
+
 // The program started with the given scale factor (none: Qt's own) and its main window.
 class Lauf {
   public:
-    explicit Lauf(const char* faktor) {
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
-        umgebung.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        if (faktor) {
-            umgebung.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(faktor));
-        }
-        programm_.setProcessEnvironment(umgebung);
+    explicit Lauf(const Faktor* faktor) {
+        programm_.setProcessEnvironment(umgebungMit(faktor));
         programm_.setProcessChannelMode(QProcess::ForwardedChannels);
         programm_.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
     }
@@ -81,7 +100,7 @@ const QImage& vorbild() {
     return bild;
 }
 
-class Skalierung : public ::testing::TestWithParam<const char*> {
+class Skalierung : public ::testing::TestWithParam<Faktor> {
   protected:
     void SetUp() override { ASSERT_TRUE(zeiger_.bereit()) << "no XTest extension"; }
 
@@ -104,7 +123,7 @@ TEST_P(Skalierung, GanzesFensterGemaltUndJedesBedienelementWirkt) {
     const QImage& erwartet = vorbild();
     ASSERT_EQ(erwartet.size(), Zehn) << "the window at Qt's own scale";
 
-    Lauf lauf(GetParam());
+    Lauf lauf(&GetParam());
     const quint32 f = lauf.fenster();
     ASSERT_NE(f, 0u) << "the program showed no window";
     // Every pixel of the window as at Qt's own scale: the status strip's texts and bars, the
@@ -131,13 +150,55 @@ TEST_P(Skalierung, GanzesFensterGemaltUndJedesBedienelementWirkt) {
     })) << "the flag did not go round to the last column";
 }
 
-INSTANTIATE_TEST_SUITE_P(Faktoren, Skalierung, ::testing::Values("0.5", "0.75", "0.9"),
-                         [](const ::testing::TestParamInfo<const char*>& i) {
-                             std::string name = i.param;
-                             for (char& c : name) {
-                                 c = c == '.' ? '_' : c;
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faktoren, Skalierung,
+    ::testing::Values(Faktor{"Halb", "QT_SCALE_FACTOR", "0.5"},
+                      Faktor{"DreiViertel", "QT_SCALE_FACTOR", "0.75"},
+                      Faktor{"NeunZehntel", "QT_SCALE_FACTOR", "0.9"},
+                      // Read as Qt reads it: the newline does not hide the value.
+                      Faktor{"HalbMitZeilenende", "QT_SCALE_FACTOR", "0.5\n"},
+                      Faktor{"BildschirmHalbMitZeilenende", "QT_SCREEN_SCALE_FACTORS", "0.5\n"},
+                      Faktor{"BildschirmNameHalb", "QT_SCREEN_SCALE_FACTORS", "screen=0.5\n"},
+                      // Qt would take these and place no window.
+                      Faktor{"Null", "QT_SCALE_FACTOR", "0"},
+                      Faktor{"Nan", "QT_SCALE_FACTOR", "nan"},
+                      Faktor{"NaN", "QT_SCALE_FACTOR", "NaN"},
+                      Faktor{"MinusUnendlich", "QT_SCALE_FACTOR", "-inf"},
+                      Faktor{"MinusEins", "QT_SCALE_FACTOR", "-1"}),
+    [](const ::testing::TestParamInfo<Faktor>& i) { return std::string(i.param.name); });
+
+// Factors at which the start-up window would not fit the screen: one line and status 1, at once.
+class ZuGross : public ::testing::TestWithParam<Faktor> {};
+
+TEST_P(ZuGross, EineZeileUndStatusEins) {
+    QProcess programm;
+    programm.setProcessEnvironment(umgebungMit(&GetParam()));
+    programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
+    ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
+    if (!programm.waitForFinished(e2e::Wartezeit)) {
+        programm.kill();
+        programm.waitForFinished(e2e::Wartezeit);
+        FAIL() << "the program did not end by itself";
+    }
+    const std::string fehler = programm.readAllStandardError().toStdString();
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler;
+    EXPECT_EQ(programm.exitCode(), 1) << fehler;
+    EXPECT_TRUE(fehler.starts_with("oktaquad: the scale factor ")) << fehler;
+    EXPECT_NE(fehler.find("QT_SCALE_FACTOR"), std::string::npos) << fehler;
+    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "not one line: " << fehler;
+    EXPECT_EQ(programm.readAllStandardOutput().toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faktoren, ZuGross,
+    ::testing::Values(Faktor{"Hundert", "QT_SCALE_FACTOR", "100"},
+                      Faktor{"Tausend", "QT_SCALE_FACTOR", "1e3"},
+                      Faktor{"Drei", "QT_SCALE_FACTOR", "3"},
+                      Faktor{"Groesste", "QT_SCALE_FACTOR", "1e308"},
+                      Faktor{"Unendlich", "QT_SCALE_FACTOR", "inf"},
+                      Faktor{"BildschirmGroesste", "QT_SCREEN_SCALE_FACTORS", "1e308"},
+                      Faktor{"BildschirmUnendlich", "QT_SCREEN_SCALE_FACTORS", "inf"},
+                      Faktor{"Schriftaufloesung", "QT_FONT_DPI", "100000"}),
+    [](const ::testing::TestParamInfo<Faktor>& i) { return std::string(i.param.name); });
 
 } // namespace

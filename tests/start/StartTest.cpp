@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -138,8 +139,8 @@ TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
     EXPECT_EQ(keine.find('\n'), std::string::npos) << keine;
 }
 
-// Scale factors below 1, which Qt would take but cannot paint widgets at, count as 1; whatever
-// Qt would refuse or can paint stays as it is.
+// Scale factors below 1 or not a number, which Qt would take but cannot paint widgets at, count
+// as 1, read as Qt reads them; whatever Qt would refuse or can paint stays as it is.
 TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
     const struct {
         const char* wert;
@@ -151,18 +152,45 @@ TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
         {" 0.9 ", "1"},
         {".5", "1"},
         {"5e-1", "1"},
+        {"+0.5", "1"},
         {"0.999", "1"},
+        // Qt ignores white space of every kind around the number, a newline too.
+        {"0.5\n", "1"},
+        {"0.5\r\n", "1"},
+        {"\t0.5\v", "1"},
+        {"0.5\u00a0", "1"},
+        {"\u20030.5\u3000", "1"},
+        // Qt takes these as they are, and then places no window at all.
+        {"0", "1"},
+        {"-0", "1"},
+        {"0.0\n", "1"},
+        {"-0.5", "1"},
+        {"-1", "1"},
+        {"nan", "1"},
+        {"NaN", "1"},
+        {" NAN\n", "1"},
+        {"-inf", "1"},
+        {"-1e308", "1"},
         {"1", std::nullopt},
         {"1.25", std::nullopt},
         {"2", std::nullopt},
         {"7", std::nullopt},
-        {"", std::nullopt},
+        {"1\n", std::nullopt},
+        // Too large is judged with the screen, infinite before Qt starts.
+        {"100", std::nullopt},
+        {"1e308", std::nullopt},
+        {"inf", std::nullopt},
         // Qt ignores these itself: nothing to raise.
-        {"0", std::nullopt},
-        {"-0.5", std::nullopt},
+        {"", std::nullopt},
         {"abc", std::nullopt},
         {"0.5x", std::nullopt},
         {"0,5", std::nullopt},
+        {"0.5 0", std::nullopt},
+        {"0x0.8", std::nullopt},
+        {"infinity", std::nullopt},
+        {"+nan", std::nullopt},
+        {"-nan", std::nullopt},
+        {"1e309", std::nullopt},
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(start::skalierung(f.wert), f.neu) << '"' << f.wert << '"';
@@ -179,15 +207,97 @@ TEST(Skalierung, BildschirmFaktorenUnterEinsWerdenEins) {
         {"0.5;0.5", "1;1"},
         {"HDMI-1=0.5;DP-2=2", "HDMI-1=1;DP-2=2"},
         {"screen0=0.9", "screen0=1"},
+        // Each factor read as Qt reads it, white space around it included.
+        {"0.5\n", "1"},
+        {"HDMI-1=0.5\n;DP-2=2", "HDMI-1=1;DP-2=2"},
+        {"HDMI-1= 0.5 ", "HDMI-1=1"},
+        // The name ends at the last '='.
+        {"a=b=0.5", "a=b=1"},
+        {"=0.5", "=1"},
+        // An entry Qt refuses moves the later ones forward; each is judged on its own.
+        {"x;0.5", "x;1"},
         {"1.5;2", std::nullopt},
         {"HDMI-1=2", std::nullopt},
         {"", std::nullopt},
         {"x=;0", std::nullopt},
+        // Qt takes only factors above 0: these it refuses itself.
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"nan", std::nullopt},
+        {"-inf", std::nullopt},
+        {"1e308", std::nullopt},
         // Empty entries are kept where they were.
         {"0.5;;2", "1;;2"},
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(start::bildschirmSkalierung(f.liste), f.neu) << '"' << f.liste << '"';
+    }
+}
+
+// An infinite factor that Qt would take: no screen holds the window.
+TEST(Skalierung, UnendlicheFaktorenErkannt) {
+    const struct {
+        const char* wert;
+        const char* liste;
+        bool unendlich;
+    } faelle[] = {
+        {"inf", "", true},    {"INF", "", true},     {"+inf", "", true},      {" inf\n", "", true},
+        {"", "inf", true},    {"", "2;x=inf", true}, {"", "inf\n", true},     {"1", "", false},
+        {"1e308", "", false}, {"-inf", "", false},   {"infinity", "", false}, {"nan", "", false},
+        {"", "-inf", false},  {"", "nan", false},    {"", "1e308", false},    {"", "", false},
+    };
+    for (const auto& f : faelle) {
+        const auto zeile = start::unendlicheSkalierung(f.wert, f.liste);
+        EXPECT_EQ(zeile.has_value(), f.unendlich) << '"' << f.wert << "\" \"" << f.liste << '"';
+        if (zeile) {
+            EXPECT_TRUE(zeile->starts_with("oktaquad: the scale factor inf ")) << *zeile;
+            EXPECT_EQ(zeile->find('\n'), std::string::npos) << *zeile;
+        }
+    }
+}
+
+// The main window must fit the screen's free area at a scale above 1; the line names the largest
+// factor that fits where the free area tells it to a tenth.
+TEST(Skalierung, ZuGrossNurUeberEinsUndMitDemGroesstenPassendenFaktor) {
+    constexpr start::Masse Fenster{302, 342};
+    const struct {
+        start::Masse bereich;
+        double skala;
+        bool zuGross;
+        const char* hoechstens; // in the line, if any
+    } faelle[] = {
+        {{1024, 768}, 1, false, nullptr},
+        // 1024 x 768 at 2: 512 x 384 free, the 684 rows fit.
+        {{512, 384}, 2, false, nullptr},
+        {{302, 342}, 2.25, false, nullptr},
+        // At 1 or below the window always starts, kept on the screen as far as it goes.
+        {{800, 300}, 1, false, nullptr},
+        {{1600, 1200}, 0.5, false, nullptr},
+        // 1024 x 768 at 3: 341 x 256 free; 768 rows hold 342 at 2.24.
+        {{341, 256}, 3, true, "(at most 2.2 fits)"},
+        {{302, 341}, 2.25, true, "(at most 2.2 fits)"},
+        // At 100 the free area is 10 x 8, too coarse to tell the largest factor.
+        {{10, 8}, 100, true, nullptr},
+        {{0, 0}, 1e308, true, nullptr},
+        {{0, 0}, HUGE_VAL, true, nullptr},
+        // A screen too small even at 1 has no factor above 1 that fits.
+        {{400, 150}, 2, true, nullptr},
+    };
+    for (const auto& f : faelle) {
+        const auto zeile = start::zuGross(Fenster, f.bereich, f.skala);
+        const std::string fall = std::to_string(f.bereich.breite) + 'x' +
+                                 std::to_string(f.bereich.hoehe) + " at " + std::to_string(f.skala);
+        ASSERT_EQ(zeile.has_value(), f.zuGross) << fall;
+        if (!zeile) {
+            continue;
+        }
+        EXPECT_TRUE(zeile->starts_with("oktaquad: the scale factor ")) << *zeile;
+        EXPECT_NE(zeile->find("QT_SCALE_FACTOR"), std::string::npos) << *zeile;
+        EXPECT_EQ(zeile->find('\n'), std::string::npos) << *zeile;
+        EXPECT_EQ(zeile->find("at most") != std::string::npos, f.hoechstens != nullptr) << *zeile;
+        if (f.hoechstens) {
+            EXPECT_NE(zeile->find(f.hoechstens), std::string::npos) << *zeile;
+        }
     }
 }
 
