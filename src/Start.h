@@ -27,7 +27,7 @@ Umgebung ausDerUmgebung();
 
 // The platform to set before the application is created, if any: the X11 one when XWayland runs
 // beside a Wayland compositor and the user has not chosen, since the game centres its own windows
-// and holds the pointer beyond their edges, which a Wayland client may not.
+// on the screen, which a Wayland client may not.
 std::optional<std::string> waehlePlattform(const Umgebung& u);
 
 // Whether windows go through an X server or a Wayland compositor found from the environment, as
