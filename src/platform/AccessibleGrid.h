@@ -56,7 +56,7 @@ class AccessibleGrid : public QObject {
     // listens, gives it the focus. Returns whether that moved the focus to it; a cell that has
     // it already is not announced twice.
     bool setCurrentCell(int row, int column);
-    // After the cells' names or descriptions may have changed: tells a listening client which.
+    // After cells' names or descriptions changed: tells a listening client so, in one event.
     void cellsChanged();
 
   protected:
