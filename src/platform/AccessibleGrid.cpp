@@ -128,6 +128,15 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    // Cells of another size go first; then one event for the table, however many cells
+    // changed: a client reads anew the cells it wants, and one event per cell kept a screen
+    // reader busy for seconds after a large move.
+    void meldeAenderung() {
+        pruefeGroesse();
+        QAccessibleEvent e(this, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&e);
+    }
+
   private:
     void pruefeGroesse() const;
     void gibZellenFrei() const;
@@ -355,14 +364,11 @@ bool AccessibleGrid::fokussiere() {
 }
 
 void AccessibleGrid::cellsChanged() {
-    // One event for the table, however many cells changed: a client reads the cells it wants
-    // anew, and one event per cell kept a screen reader busy for seconds after a large move.
     if (!QAccessible::isActive()) {
         return;
     }
     if (Tabelle* tabelle = tabelleVon(control_)) {
-        QAccessibleEvent e(tabelle, QAccessible::VisibleDataChanged);
-        QAccessible::updateAccessibility(&e);
+        tabelle->meldeAenderung();
     }
 }
 

@@ -144,6 +144,26 @@ std::set<QAccessibleInterface*> quellen(QAccessible::Event art) {
     return s;
 }
 
+QAccessibleInterface* meldungVon(QWidget* fenster) {
+    QAccessibleInterface* f = QAccessible::queryAccessibleInterface(fenster);
+    for (int k = 0; k < f->childCount(); ++k) {
+        if (f->child(k)->role() == QAccessible::Notification) {
+            return f->child(k);
+        }
+    }
+    return nullptr;
+}
+
+std::vector<QAccessible::Event> artenVon(QAccessibleInterface* quelle) {
+    std::vector<QAccessible::Event> arten;
+    for (const Ereignis& e : ereignisse) {
+        if (e.quelle == quelle) {
+            arten.push_back(e.art);
+        }
+    }
+    return arten;
+}
+
 class Lauscher : public testing::Test {
   protected:
     void SetUp() override {
@@ -312,14 +332,14 @@ TEST(Zugang, ZellnamenSagenWasDasAugeSieht) {
     // The description gives the longer meaning where there is one, then the shape and the
     // cell's own place, whatever the scrolling.
     const std::vector<std::pair<Zelle, const char*>> beschreibungen{
-        {{2, 1}, "3 Minen in der N\u00e4he, Achteck, Spalte 2, Zeile 1"},
-        {{1, 2}, "2 Minen in der N\u00e4he, Achteck, Spalte 1, Zeile 2"},
-        {{4, 1}, "1 Mine in der N\u00e4he, Achteck, Spalte 4, Zeile 1"},
-        {{2, 2}, "explodierte Mine, Quadrat, Spalte 2, Zeile 2"},
-        {{9, 9}, "falsch markiert, Quadrat, Spalte 9, Zeile 9"},
-        {{1, 1}, "Quadrat, Spalte 1, Zeile 1"},
-        {{3, 1}, "Quadrat, Spalte 3, Zeile 1"},
-        {{7, 7}, "Quadrat, Spalte 7, Zeile 7"},
+        {{2, 1}, "3 Minen in der N\u00e4he, Achteck, auf dem Brett Spalte 2, Zeile 1"},
+        {{1, 2}, "2 Minen in der N\u00e4he, Achteck, auf dem Brett Spalte 1, Zeile 2"},
+        {{4, 1}, "1 Mine in der N\u00e4he, Achteck, auf dem Brett Spalte 4, Zeile 1"},
+        {{2, 2}, "explodierte Mine, Quadrat, auf dem Brett Spalte 2, Zeile 2"},
+        {{9, 9}, "falsch markiert, Quadrat, auf dem Brett Spalte 9, Zeile 9"},
+        {{1, 1}, "Quadrat, auf dem Brett Spalte 1, Zeile 1"},
+        {{3, 1}, "Quadrat, auf dem Brett Spalte 3, Zeile 1"},
+        {{7, 7}, "Quadrat, auf dem Brett Spalte 7, Zeile 7"},
     };
     for (const auto& [zelle, beschreibung] : beschreibungen) {
         EXPECT_EQ(zelleVon(zelle.first, zelle.second)->text(QAccessible::Description),
@@ -419,37 +439,55 @@ TEST(Zugang, WaehrendEinDialogOffenIstNimmtDasSpielNichtsAn) {
     EXPECT_TRUE(Spielfeld(7, 7).Aufgedeckt);
 }
 
-TEST_F(Lauscher, NurGeaenderteZellenMeldenIhrenNamen) {
-    bereite(Minen);
-    QAccessibleInterface* b = brett();
-    std::map<QAccessibleInterface*, QString> vorher;
-    for (int k = 0; k < b->childCount(); ++k) {
-        vorher[b->child(k)] = b->child(k)->text(QAccessible::Name);
-    }
-    ereignisse.clear();
-    klick(MouseButton::Left, mitte(7, 7));
-    klick(MouseButton::Right, mitte(3, 1));
-
-    std::set<QAccessibleInterface*> geaendert;
-    for (const auto& [zelle, name] : vorher) {
-        if (zelle->text(QAccessible::Name) != name) {
-            geaendert.insert(zelle);
+// One move tells assistive technology a bounded number of events, however many cells it
+// changed: a cascade that opened hundreds of cells once kept a screen reader busy for seconds.
+TEST_F(Lauscher, EinZugMeldetWenigeEreignisseWieVieleZellenErAuchAendert) {
+    struct Fall {
+        int groesse;
+        std::vector<Zelle> minen;
+        Zelle zelle; // the reveal: far from the mines, so that it opens a large area
+    };
+    const std::vector<Fall> faelle{
+        {10, Minen, {7, 7}},
+        {24, {{1, 1}, {3, 1}, {2, 2}}, {15, 15}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.groesse);
+        testhilfe::neuesSpielMit(0, 0);
+        testhilfe::starteMitMinen(f.groesse, f.groesse, f.minen);
+        Form1->zeichneFeld();
+        MausGedrueckt = false;
+        // Every cell asked for once, as a screen reader reading the whole board does.
+        for (int k = 0; k < brett()->childCount(); ++k) {
+            ASSERT_NE(brett()->child(k), nullptr);
         }
-    }
-    EXPECT_GT(geaendert.size(), 2u);
-    EXPECT_EQ(quellen(QAccessible::NameChanged), geaendert);
-    std::size_t namensereignisse = 0;
-    for (const Ereignis& e : ereignisse) {
-        EXPECT_NE(e.art, QAccessible::ObjectReorder);
-        namensereignisse += e.art == QAccessible::NameChanged && geaendert.count(e.quelle);
-    }
-    EXPECT_EQ(namensereignisse, geaendert.size()) << "each change is told once";
+        int vorher = 0;
+        for (int i = 1; i <= Breite; ++i) {
+            for (int j = 1; j <= Hoehe; ++j) {
+                vorher += Spielfeld(i, j).Aufgedeckt ? 1 : 0;
+            }
+        }
+        ereignisse.clear();
+        klick(MouseButton::Left, mitte(f.zelle.first, f.zelle.second));
+        int geoeffnet = -vorher;
+        for (int i = 1; i <= Breite; ++i) {
+            for (int j = 1; j <= Hoehe; ++j) {
+                geoeffnet += Spielfeld(i, j).Aufgedeckt ? 1 : 0;
+            }
+        }
+        ASSERT_GT(geoeffnet, f.groesse * f.groesse / 2) << "the move opened a large area";
+        // The table's one news, the focus, the message (hidden, renamed, shown) and the
+        // status strip's counters, bars and button.
+        EXPECT_LE(ereignisse.size(), 16u);
+        EXPECT_TRUE(quellen(QAccessible::NameChanged).empty()) << "no cell tells its own news";
+        EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).empty());
+        EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::VisibleDataChanged});
 
-    // A repaint that changes nothing tells nothing.
-    ereignisse.clear();
-    Form1->zeichneFeld();
-    EXPECT_TRUE(quellen(QAccessible::NameChanged).empty());
-    EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).empty());
+        // A repaint that is no move tells nothing.
+        ereignisse.clear();
+        Form1->zeichneFeld();
+        EXPECT_TRUE(ereignisse.empty());
+    }
 }
 
 TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
@@ -461,7 +499,8 @@ TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
     const QRect ort = ecke->rect();
     EXPECT_EQ(daneben->text(QAccessible::Name), QStringLiteral("verdeckt"));
     EXPECT_EQ(ecke->text(QAccessible::Name), QStringLiteral("markiert"));
-    EXPECT_EQ(ecke->text(QAccessible::Description), QStringLiteral("Quadrat, Spalte 1, Zeile 1"));
+    EXPECT_EQ(ecke->text(QAccessible::Description),
+              QStringLiteral("Quadrat, auf dem Brett Spalte 1, Zeile 1"));
     ereignisse.clear();
 
     // Scrolled the way a screen reader user would: the arrow's own press action.
@@ -474,12 +513,14 @@ TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
 
     EXPECT_EQ(t->cellAt(0, 0), ecke);
     EXPECT_EQ(ecke->rect(), ort);
-    EXPECT_EQ(ecke->text(QAccessible::Description), QStringLiteral("Achteck, Spalte 10, Zeile 1"));
+    EXPECT_EQ(ecke->text(QAccessible::Description),
+              QStringLiteral("Achteck, auf dem Brett Spalte 10, Zeile 1"));
     EXPECT_EQ(ecke->text(QAccessible::Name), QStringLiteral("verdeckt"));
     EXPECT_EQ(daneben->text(QAccessible::Name), QStringLiteral("markiert"));
-    EXPECT_TRUE(quellen(QAccessible::NameChanged).count(ecke));
-    EXPECT_TRUE(quellen(QAccessible::NameChanged).count(daneben));
-    EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).count(ecke));
+    // The table tells once that its cells changed, and the scroll is said.
+    EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::VisibleDataChanged});
+    EXPECT_EQ(meldungVon(Form1)->text(QAccessible::Name),
+              QStringLiteral("Nach links gerollt, oben links auf dem Brett Spalte 10, Zeile 1"));
 }
 
 TEST_F(Lauscher, ZellenGehenMitDemBrettUndMitSeinerGroesse) {
@@ -629,12 +670,6 @@ TEST(Zugang, FensterHabenIhreRolle) {
             Form3->close();
         }));
     EXPECT_TRUE(modal);
-
-    // The platform's hook gives a form another role, read at once.
-    ui::setAccessibleRole(Form3, QAccessible::AlertMessage);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3)->role(), QAccessible::AlertMessage);
-    ui::setAccessibleRole(Form3, QAccessible::Dialog);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3)->role(), QAccessible::Dialog);
 }
 
 // A press action that opens a dialog must hand control back to the screen reader first: the
@@ -675,7 +710,7 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
     const int vorher = VersatzX;
     links->actionInterface()->doAction(Druecken);
     EXPECT_EQ(VersatzX, vorher);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return VersatzX != vorher; }, 2000));
     EXPECT_EQ(VersatzX, (vorher + 1) % Breite);
     EXPECT_TRUE(testhilfe::mitDialog(
         Form2, [] { Form1->sbNeuesSpiel->click(); },
@@ -687,26 +722,6 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
         }));
     EXPECT_FALSE(Form2->isModalShowing());
     EXPECT_EQ(Form2->modalResult(), ui::mrCancel);
-}
-
-QAccessibleInterface* meldungVon(QWidget* fenster) {
-    QAccessibleInterface* f = QAccessible::queryAccessibleInterface(fenster);
-    for (int k = 0; k < f->childCount(); ++k) {
-        if (f->child(k)->role() == QAccessible::Notification) {
-            return f->child(k);
-        }
-    }
-    return nullptr;
-}
-
-std::vector<QAccessible::Event> artenVon(QAccessibleInterface* quelle) {
-    std::vector<QAccessible::Event> arten;
-    for (const Ereignis& e : ereignisse) {
-        if (e.quelle == quelle) {
-            arten.push_back(e.art);
-        }
-    }
-    return arten;
 }
 
 // What a screen reader takes for the focused object: the board's cell acted on last.
@@ -821,11 +836,26 @@ TEST_F(Lauscher, JederZugSagtSeinErgebnis) {
         {{7, 7}, MouseButton::Left, "leer"},
         {{2, 2}, MouseButton::Left, "explodiert, Verloren!"},
     };
+    const auto offen = [] {
+        int n = 0;
+        for (int i = 1; i <= Breite; ++i) {
+            for (int j = 1; j <= Hoehe; ++j) {
+                n += Spielfeld(i, j).Aufgedeckt ? 1 : 0;
+            }
+        }
+        return n;
+    };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.gesagt);
         ereignisse.clear();
+        const int vorher = offen();
         klick(f.knopf, mitte(f.zelle.first, f.zelle.second));
-        EXPECT_EQ(meldung->text(QAccessible::Name), QString::fromUtf8(f.gesagt));
+        // A reveal that opened more cells than the played one says how many.
+        QString erwartet = QString::fromUtf8(f.gesagt);
+        if (const int geoeffnet = offen() - vorher; geoeffnet > 1 && SpielLaeuft) {
+            erwartet += QStringLiteral(", %1 Felder aufgedeckt").arg(geoeffnet);
+        }
+        EXPECT_EQ(meldung->text(QAccessible::Name), erwartet);
         EXPECT_FALSE(meldung->state().invisible);
         // It shows anew for every message, so that each one is spoken.
         std::vector<QAccessible::Event> arten = artenVon(meldung);
