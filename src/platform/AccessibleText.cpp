@@ -49,6 +49,13 @@ class Zeilentext : public QAccessibleWidget, public QAccessibleTextInterface {
                       : std::clamp(end, start, static_cast<int>(s.size()));
         return s.mid(start, end - start);
     }
+    // Lines end after their line break, as assistive technology counts them.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+                         int* end) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+                             int* end) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+                            int* end) const override;
     int characterCount() const override { return static_cast<int>(inhalt().size()); }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& punkt) const override;
@@ -59,6 +66,46 @@ class Zeilentext : public QAccessibleWidget, public QAccessibleTextInterface {
     }
     using QAccessibleWidget::text;
 };
+
+QString Zeilentext::textAtOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+                                 int* end) const {
+    if (art != QAccessible::LineBoundary) {
+        return QAccessibleTextInterface::textAtOffset(offset, art, start, end);
+    }
+    const QString s = inhalt();
+    const auto laenge = static_cast<int>(s.size());
+    offset = std::clamp(offset, 0, laenge);
+    *start = offset > 0 ? static_cast<int>(s.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1 : 0;
+    const auto umbruch = static_cast<int>(s.indexOf(QLatin1Char('\n'), offset));
+    *end = umbruch < 0 ? laenge : umbruch + 1;
+    return s.mid(*start, *end - *start);
+}
+
+QString Zeilentext::textBeforeOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+                                     int* end) const {
+    if (art != QAccessible::LineBoundary) {
+        return QAccessibleTextInterface::textBeforeOffset(offset, art, start, end);
+    }
+    textAtOffset(offset, art, start, end);
+    if (*start == 0) {
+        *end = 0;
+        return {};
+    }
+    return textAtOffset(*start - 1, art, start, end);
+}
+
+QString Zeilentext::textAfterOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+                                    int* end) const {
+    if (art != QAccessible::LineBoundary) {
+        return QAccessibleTextInterface::textAfterOffset(offset, art, start, end);
+    }
+    textAtOffset(offset, art, start, end);
+    if (*end >= characterCount()) {
+        *start = *end = characterCount();
+        return {};
+    }
+    return textAtOffset(*end, art, start, end);
+}
 
 QRect Zeilentext::characterRect(int offset) const {
     const QString s = inhalt();
