@@ -385,8 +385,11 @@ class MitOrca(unittest.TestCase):
         """A new game through the dialog, with Orca's plain clicks; `groesse` like "24 mal 24
         Felder" picks the size first."""
         if not self.knopfzeile().startswith("[Neues Spiel]"):
-            self.sage("KP_Divide", bedingung=lambda s: "neues Spiel" in s)
-            self.knopfzeile()
+            # The first click clears the outcome (test 5 checks what is said then).
+            taste("KP_Divide")
+            ende = time.monotonic() + FRIST
+            while not self.knopfzeile().startswith("[Neues Spiel]"):
+                self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
         self.klicke("KP_Divide", lambda s: "radio button" in s)
         if groesse:
             # Word by word from the top of the dialog: each choice is one item.
