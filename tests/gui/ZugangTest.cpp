@@ -10,10 +10,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -521,6 +524,98 @@ TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
     EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::VisibleDataChanged});
     EXPECT_EQ(meldungVon(Form1)->text(QAccessible::Name),
               QStringLiteral("Nach links gerollt, oben links auf dem Brett Spalte 10, Zeile 1"));
+}
+
+// Clicks as the window system gives them to the main window, with their own time stamps.
+struct Fensterklick {
+    QPoint ort; // in the main window
+    Qt::MouseButton knopf;
+    quint64 zeit; // ms
+};
+
+void sendeKlick(const Fensterklick& k) {
+    QWindow* fenster = Form1->windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    const QPointF global = fenster->mapToGlobal(QPointF(k.ort));
+    QMouseEvent druck(QEvent::MouseButtonPress, QPointF(k.ort), global, k.knopf, k.knopf,
+                      Qt::NoModifier);
+    druck.setTimestamp(k.zeit);
+    QCoreApplication::sendEvent(fenster, &druck);
+    QMouseEvent los(QEvent::MouseButtonRelease, QPointF(k.ort), global, k.knopf, Qt::NoButton,
+                    Qt::NoModifier);
+    los.setTimestamp(k.zeit + 2);
+    QCoreApplication::sendEvent(fenster, &los);
+}
+
+QPoint aufDemFenster(int c, int r) {
+    return Form1->imFeld->mapTo(Form1, mitte(c, r));
+}
+
+// Orca repeats a click it wrongly takes for failed one pixel to the right, at once: while a
+// screen reader listens that repeat plays nothing, and any other second click still plays.
+TEST(Zugang, OrcasWiederholterKlickSpieltNichtNochEinmal) {
+    struct Fall {
+        const char* was;
+        bool hilfsmittel;
+        QPoint versatz;
+        quint64 spaeter;
+        bool flaggeBleibt; // the second right click was dropped
+    };
+    const std::vector<Fall> faelle{
+        {"Orca's repeat", true, {1, 0}, 30, true},   {"two pixels on", true, {2, 0}, 30, false},
+        {"one pixel down", true, {0, 1}, 30, false}, {"later", true, {1, 0}, 700, false},
+        {"same place", true, {0, 0}, 30, false},     {"no screen reader", false, {1, 0}, 30, false},
+    };
+    quint64 zeit = 100000;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::optional<ZugangAn> an;
+        if (f.hilfsmittel) {
+            an.emplace();
+        }
+        bereite(Minen);
+        zeit += 10000;
+        const QPoint ort = aufDemFenster(3, 1);
+        sendeKlick({ort, Qt::RightButton, zeit});
+        ASSERT_TRUE(Spielfeld(3, 1).Markiert);
+        sendeKlick({ort + f.versatz, Qt::RightButton, zeit + f.spaeter});
+        EXPECT_EQ(Spielfeld(3, 1).Markiert, f.flaggeBleibt);
+        // A third click elsewhere on the cell plays again.
+        sendeKlick({ort + QPoint(0, 3), Qt::RightButton, zeit + f.spaeter + 30});
+        EXPECT_EQ(Spielfeld(3, 1).Markiert, !f.flaggeBleibt);
+    }
+}
+
+// After a left click it took for failed Orca also calls the press action of the same object,
+// before or after its clicks reach the program: an arrow still scrolls once.
+TEST(Zugang, OrcasAktionNachDemKlickRolltNurEinmal) {
+    ZugangAn an;
+    bereite(Minen);
+    QAccessibleInterface* pfeil = QAccessible::queryAccessibleInterface(Form1->sb1);
+    const QPoint ort = Form1->sb1->geometry().center();
+    quint64 zeit = 500000;
+    const std::vector<std::pair<const char*, bool>> faelle{{"clicks first", true},
+                                                           {"action first", false}};
+    for (const auto& [was, klicksZuerst] : faelle) {
+        SCOPED_TRACE(was);
+        const int vorher = VersatzY;
+        zeit += 10000;
+        if (!klicksZuerst) {
+            pfeil->actionInterface()->doAction(Druecken);
+            QCoreApplication::processEvents(); // the action's queued click
+        }
+        sendeKlick({ort, Qt::LeftButton, zeit});
+        sendeKlick({ort + QPoint(1, 0), Qt::LeftButton, zeit + 20});
+        if (klicksZuerst) {
+            pfeil->actionInterface()->doAction(Druecken);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(VersatzY, (vorher + 1) % Hoehe);
+    }
+    // The player's own action a while later scrolls again.
+    QTest::qWait(2100);
+    pfeil->actionInterface()->doAction(Druecken);
+    EXPECT_TRUE(QTest::qWaitFor([] { return VersatzY == 3 % Hoehe; }, 2000));
 }
 
 TEST_F(Lauscher, ZellenGehenMitDemBrettUndMitSeinerGroesse) {
