@@ -49,6 +49,37 @@ class Spieler(orca_test.MitOrca):
         self.tasten += len(tasten)
         return self.sage(*tasten, bedingung=bedingung)
 
+    def neues_spiel(self):
+        """A new game through the dialog with plain clicks; returns the doubled clicks seen: a
+        click that clears the outcome and opens the dialog too, or an OK that plays a cell."""
+        doppelt = 0
+        if not self.knopfzeile().startswith("[Neues Spiel]"):
+            self.orca.lies()
+            ab = len(self.orca.gesagt)
+            self.tasten += 1
+            orca_test.taste("KP_Divide")
+            if self.orca.warte(ab, lambda s: "radio button" in s, 3):
+                doppelt += 1
+            else:
+                ende = time.monotonic() + orca_test.FRIST
+                while not self.knopfzeile().startswith("[Neues Spiel]"):
+                    self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
+                self.druecke("KP_Divide", bedingung=lambda s: "radio button" in s)
+        else:
+            self.druecke("KP_Divide", bedingung=lambda s: "radio button" in s)
+        self.neue_flachansicht()
+        self.druecke("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
+        self.druecke("KP_Left", bedingung=lambda s: s == "OK")
+        self.orca.lies()
+        ab = len(self.orca.gesagt)
+        # Back on the board; a doubled click on OK plays a cell of the new board at once.
+        self.druecke(
+            "KP_Divide", bedingung=lambda s: s == "Spielfeld." or s.startswith("notification")
+        )
+        if self.orca.warte(ab, lambda s: s.startswith("notification"), 1.5):
+            doppelt += 1
+        return doppelt
+
     def lies_brett(self):
         """The board as flat review reads it now, from the top: rows of words."""
         self.druecke("Insert+KP_Home")
@@ -103,8 +134,8 @@ class Spieler(orca_test.MitOrca):
 def spiele(spieler, zufall, klicks_frei):
     """One whole game; returns its figures."""
     spieler.tasten = 0
-    spieler.neues_spiel()
     zahlen = {"zuege": 0, "zeiten": [], "doppelt": 0, "orca": 0, "veraltet": 0, "klicks": 0}
+    zahlen["doppelt"] += spieler.neues_spiel()
     ergebnis = "offen"
     spieler.neue_flachansicht()
     brett = spieler.lies_brett()
