@@ -49,24 +49,29 @@ class Spieler(orca_test.MitOrca):
         self.tasten += len(tasten)
         return self.sage(*tasten, bedingung=bedingung)
 
+    def im_dialog(self):
+        """Whether the new game dialog is the active window, by Orca's title command: Orca does
+        not always name a window that its own key opened."""
+        titel = self.druecke(
+            "Insert+KP_Enter",
+            bedingung=lambda s: s.startswith("Neues Spiel") or s.startswith("Oktaquad"),
+        )
+        return titel.startswith("Neues Spiel")
+
     def neues_spiel(self):
         """A new game through the dialog with plain clicks; returns the doubled clicks seen: a
         click that clears the outcome and opens the dialog too, or an OK that plays a cell."""
         doppelt = 0
-        if not self.knopfzeile().startswith("[Neues Spiel]"):
+        for _ in range(4):
+            zeile = self.knopfzeile()
             self.orca.lies()
             ab = len(self.orca.gesagt)
             self.tasten += 1
             orca_test.taste("KP_Divide")
-            if self.orca.warte(ab, lambda s: "radio button" in s, 3):
-                doppelt += 1
-            else:
-                ende = time.monotonic() + orca_test.FRIST
-                while not self.knopfzeile().startswith("[Neues Spiel]"):
-                    self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
-                self.druecke("KP_Divide", bedingung=lambda s: "radio button" in s)
-        else:
-            self.druecke("KP_Divide", bedingung=lambda s: "radio button" in s)
+            self.orca.warte(ab, lambda s: "radio button" in s or "notification" in s, 2)
+            if self.im_dialog():
+                doppelt += 0 if zeile.startswith("[Neues Spiel]") else 1
+                break
         self.neue_flachansicht()
         self.druecke("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
         self.druecke("KP_Left", bedingung=lambda s: s == "OK")
@@ -131,10 +136,8 @@ class Spieler(orca_test.MitOrca):
         return (wort.group(1) if wort else satz), gesagt - gedrueckt, ergebnisse, wiederholt, satz
 
 
-def spiele(spieler, zufall, klicks_frei):
-    """One whole game; returns its figures."""
-    spieler.tasten = 0
-    zahlen = {"zuege": 0, "zeiten": [], "doppelt": 0, "orca": 0, "veraltet": 0, "klicks": 0}
+def spiele(spieler, zufall, klicks_frei, zahlen):
+    """One whole game, its figures into `zahlen`."""
     zahlen["doppelt"] += spieler.neues_spiel()
     ergebnis = "offen"
     spieler.neue_flachansicht()
@@ -170,8 +173,6 @@ def spiele(spieler, zufall, klicks_frei):
                 print("END", ergebnis, len(brett), spieler.orca.gesagt[-20:], file=sys.stderr)
             break
     zahlen["ergebnis"] = ergebnis
-    zahlen["tasten"] = spieler.tasten
-    return zahlen
 
 
 def p90(werte):
@@ -190,7 +191,16 @@ def main():
         alle = []
         print("game result   moves keys keys/move median_s p90_s doubled orca_repeats stale")
         while sum(z["klicks"] for z in alle) < klicks:
-            z = spiele(spieler, zufall, klicks - sum(x["klicks"] for x in alle))
+            z = {"zuege": 0, "zeiten": [], "doppelt": 0, "orca": 0, "veraltet": 0, "klicks": 0}
+            spieler.tasten = 0
+            try:
+                spiele(spieler, zufall, klicks - sum(x["klicks"] for x in alle), z)
+            except AssertionError as fehler:
+                # Lost its way (a doubled click changed more than it knows): the game ends.
+                print("lost its way:", str(fehler)[:200], file=sys.stderr, flush=True)
+                z["ergebnis"] = "verirrt"
+                z["klicks"] = max(1, z["klicks"])
+            z["tasten"] = spieler.tasten
             alle.append(z)
             print(
                 f"{len(alle):4} {z['ergebnis']:9} {z['zuege']:5} {z['tasten']:4} "
