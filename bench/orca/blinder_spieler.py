@@ -63,6 +63,8 @@ class Spieler(orca_test.MitOrca):
         click that clears the outcome and opens the dialog too, or an OK that plays a cell."""
         doppelt = 0
         for _ in range(4):
+            if self.im_dialog():  # left open by a doubled click of a game before
+                break
             zeile = self.knopfzeile()
             self.orca.lies()
             ab = len(self.orca.gesagt)
