@@ -133,7 +133,11 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     // reader busy for seconds after a large move.
     void meldeAenderung() {
         pruefeGroesse();
-        QAccessibleEvent e(this, QAccessible::VisibleDataChanged);
+        QAccessibleTableModelChangeEvent e(this, QAccessibleTableModelChangeEvent::DataChanged);
+        e.setFirstRow(0);
+        e.setLastRow(rowCount() - 1);
+        e.setFirstColumn(0);
+        e.setLastColumn(columnCount() - 1);
         QAccessible::updateAccessibility(&e);
     }
 

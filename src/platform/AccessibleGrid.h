@@ -56,7 +56,8 @@ class AccessibleGrid : public QObject {
     // listens, gives it the focus. Returns whether that moved the focus to it; a cell that has
     // it already is not announced twice.
     bool setCurrentCell(int row, int column);
-    // After cells' names or descriptions changed: tells a listening client so, in one event.
+    // After cells' names or descriptions changed: one table event for them all, while a client
+    // listens.
     void cellsChanged();
 
   protected:

@@ -484,7 +484,7 @@ TEST_F(Lauscher, EinZugMeldetWenigeEreignisseWieVieleZellenErAuchAendert) {
         EXPECT_LE(ereignisse.size(), 16u);
         EXPECT_TRUE(quellen(QAccessible::NameChanged).empty()) << "no cell tells its own news";
         EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).empty());
-        EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::VisibleDataChanged});
+        EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::TableModelChanged});
 
         // A repaint that is no move tells nothing.
         ereignisse.clear();
@@ -521,7 +521,7 @@ TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
     EXPECT_EQ(ecke->text(QAccessible::Name), QStringLiteral("verdeckt"));
     EXPECT_EQ(daneben->text(QAccessible::Name), QStringLiteral("markiert"));
     // The table tells once that its cells changed, and the scroll is said.
-    EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::VisibleDataChanged});
+    EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::TableModelChanged});
     EXPECT_EQ(meldungVon(Form1)->text(QAccessible::Name),
               QStringLiteral("Nach links gerollt, oben links auf dem Brett Spalte 10, Zeile 1"));
 }
