@@ -50,13 +50,15 @@ class Spieler(orca_test.MitOrca):
         return self.sage(*tasten, bedingung=bedingung)
 
     def im_dialog(self):
-        """Whether the new game dialog is the active window, by Orca's title command: Orca does
-        not always name a window that its own key opened."""
-        titel = self.druecke(
-            "Insert+KP_Enter",
-            bedingung=lambda s: s.startswith("Neues Spiel") or s.startswith("Oktaquad"),
+        """Whether the new game dialog is the active window, from the top line of a flat review
+        taken anew: the main window's starts with the mine counter. Orca does not always name a
+        window that its own key opened."""
+        self.tasten += 2
+        self.neue_flachansicht()
+        oben = self.druecke(
+            "Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:") or "selected" in s
         )
-        return titel.startswith("Neues Spiel")
+        return not oben.startswith("Minen:")
 
     def neues_spiel(self):
         """A new game through the dialog with plain clicks; returns the doubled clicks seen: a
