@@ -1,6 +1,8 @@
 # A blind player's benchmark: whole 10 x 10 games played with Orca's keys and speech alone.
-"""Run as: dbus-run-session -- /usr/bin/python3 blinder_spieler.py PROGRAM [KLICKS] [SAAT],
-in an X server with openbox (see tests/e2e/mit-xvfb.sh --openbox).
+"""Run as: dbus-run-session -- /usr/bin/python3 blinder_spieler.py PROGRAM [KLICKS] [SAAT]
+[halten], in an X server with openbox (see tests/e2e/mit-xvfb.sh --openbox). With `halten` the
+click keys are held about 100 ms, as a hand holds them; else xdotool releases them after a few
+ms, as the issue's player did.
 
 The player reads the board only from what Orca speaks (its debug file) and acts only with Orca's
 keys, the click keys plain (no routing). It knows the rules, not the board: it reveals hidden
@@ -22,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import orca_test  # noqa: E402  (the Orca set-up and the reading of its debug file)
 
 ERGEBNIS = re.compile(r"^notification (\S+?)[,.]")
+HALTEN = False  # whether click keys are held as a hand holds them
 PFEIL = {"Nach", "links", "rechts"}  # the side arrows share a line with the board's middle row
 
 
@@ -124,7 +127,7 @@ class Spieler(orca_test.MitOrca):
         self.orca.lies()
         ab, ab_zeile = len(self.orca.gesagt), len(self.orca.zeilen)
         self.tasten += 1
-        orca_test.taste(taste)
+        orca_test.taste(taste, halten=HALTEN)
         satz = self.orca.warte(ab, lambda s: s.startswith("notification"))
         if satz is None:
             return None, None, 0, 0, ""
@@ -185,10 +188,12 @@ def p90(werte):
 
 def main():
     if len(sys.argv) < 2:
-        sys.exit("usage: blinder_spieler.py PROGRAM [KLICKS] [SAAT]")
+        sys.exit("usage: blinder_spieler.py PROGRAM [KLICKS] [SAAT] [halten]")
     orca_test.PROGRAMM = sys.argv[1]
     klicks = int(sys.argv[2]) if len(sys.argv) > 2 else 100
     zufall = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    global HALTEN
+    HALTEN = len(sys.argv) > 4 and sys.argv[4] == "halten"
     Spieler.setUpClass()
     try:
         spieler = Spieler()
