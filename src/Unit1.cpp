@@ -125,6 +125,7 @@ void TForm1::buNeuesSpielClick(QObject* Sender) {
     // A shown outcome is only cleared; the next click asks for a new game.
     if (!sbNeuesSpiel->caption().startsWith(QLatin1Char('['))) {
         sbNeuesSpiel->setCaption(QStringLiteral("[Neues Spiel]"));
+        meldeAusgangGeloescht(sbNeuesSpiel);
         return;
     }
 
@@ -156,6 +157,7 @@ void TForm1::starteSpiel(int breite, int hoehe, int minen, game::Zufallsquelle& 
     imFeld->resize((Breite + 1) * Rasterweite, imFeld->height());
     imFeld->resize(imFeld->width(), (Hoehe + 1) * Rasterweite);
     zeichneFeld();
+    meldeNeuesBrett();
     platziereSteuerung();
 }
 

@@ -42,11 +42,12 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
         aktion = Aktion::MarkierungWechseln;
     }
 
+    const int geraeumtVorher = geraeumtVorDemZug();
     const Zugergebnis z = ziehe(t.spalte, t.zeile, aktion);
     if (z.ergebnis == Ergebnis::Verloren) {
         sbNeuesSpiel->setCaption(QStringLiteral("Verloren!"));
         zeichneFeld();
-        meldeZug(t.spalte, t.zeile, z.ergebnis);
+        meldeZug(t.spalte, t.zeile, z.ergebnis, geraeumtVorher);
         return;
     }
     zeigeZaehler(z.prozent);
@@ -55,7 +56,7 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
     }
     zeichneFeld();
     if (aktion != Aktion::Keine) {
-        meldeZug(t.spalte, t.zeile, z.ergebnis);
+        meldeZug(t.spalte, t.zeile, z.ergebnis, geraeumtVorher);
     }
 }
 
@@ -70,21 +71,25 @@ void TForm1::zeigeZaehler(int prozent) {
 void TForm1::sb1Click(QObject*) {
     rolle(VersatzY, 1, Hoehe);
     zeichneFeld();
+    meldeRollen(sb1->accessibleName());
 }
 
 void TForm1::sb4Click(QObject*) {
     rolle(VersatzY, -1, Hoehe);
     zeichneFeld();
+    meldeRollen(sb4->accessibleName());
 }
 
 void TForm1::sb2Click(QObject*) {
     rolle(VersatzX, 1, Breite);
     zeichneFeld();
+    meldeRollen(sb2->accessibleName());
 }
 
 void TForm1::sb3Click(QObject*) {
     rolle(VersatzX, -1, Breite);
     zeichneFeld();
+    meldeRollen(sb3->accessibleName());
 }
 
 void TForm1::sbInfoClick(QObject*) {

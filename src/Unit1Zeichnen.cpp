@@ -3,7 +3,6 @@
 
 #include "Fensterfarben.h"
 #include "Fensterschrift.h"
-#include "Unit1Zugang.h"
 
 #include "game/Raster.h"
 #include "game/Spielfeld.h"
@@ -82,6 +81,4 @@ void TForm1::zeichneFeld() {
             }
         }
     }
-
-    meldeZellaenderungen();
 }

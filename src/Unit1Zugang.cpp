@@ -5,9 +5,11 @@
 #include "Unit1.h"
 #include "game/Raster.h"
 #include "game/Spielfeld.h"
+#include "game/Zug.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibleGrid.h"
 
+#include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPointer>
@@ -30,6 +32,10 @@ QPoint mitte(int zeile, int spalte) {
 Treffer zelleAn(int zeile, int spalte) {
     const QPoint m = mitte(zeile, spalte);
     return zelleBei(m.x(), m.y());
+}
+
+QString ortAufDemBrett(const Treffer& z) {
+    return QStringLiteral("auf dem Brett Spalte %1, Zeile %2").arg(z.spalte).arg(z.zeile);
 }
 
 // What a sighted player sees on the cell, in one word, so that a screen reader's review steps
@@ -81,13 +87,13 @@ class Brettzellen : public ui::GridCells {
     QString description(int zeile, int spalte) const override {
         const Treffer z = zelleAn(zeile, spalte);
         const TFeld& f = Spielfeld(z.spalte, z.zeile);
-        // The shape tells how many neighbours count; the place is the cell's own, which
-        // scrolling does not change.
+        // The shape tells how many neighbours count; the place is the cell's own on the board,
+        // which scrolling does not change, and says so: the table's row and column, which a
+        // screen reader tells beside it, are the place on the screen.
         QString s =
-            QStringLiteral("%1, Spalte %2, Zeile %3")
+            QStringLiteral("%1, %2")
                 .arg(f.Nachbarn == 8 ? QStringLiteral("Achteck") : QStringLiteral("Quadrat"))
-                .arg(z.spalte)
-                .arg(z.zeile);
+                .arg(ortAufDemBrett(z));
         const QString b = bedeutung(f);
         return b.isEmpty() ? s : b + QStringLiteral(", ") + s;
     }
@@ -133,26 +139,56 @@ void meldeBrettZugangAn(TForm1* form) {
     brett = new ui::AccessibleGrid(form->imFeld, std::make_unique<Brettzellen>(form));
 }
 
-void meldeZellaenderungen() {
-    if (brett != nullptr) {
-        brett->cellsChanged();
-    }
+int geraeumtVorDemZug() {
+    return brett != nullptr && QAccessible::isActive() ? geraeumteFelder() : 0;
 }
 
-void meldeZug(int spalte, int zeile, Ergebnis ergebnis) {
+void meldeZug(int spalte, int zeile, Ergebnis ergebnis, int geraeumtVorher) {
     if (brett == nullptr) {
         return;
     }
     const int tabellenzeile = bildschirmZeile(zeile) - 1;
     const int tabellenspalte = bildschirmSpalte(spalte) - 1;
+    // The cells first, then the focus: a screen reader that reads the focused cell reads it new.
+    brett->cellsChanged();
     brett->setCurrentCell(tabellenzeile, tabellenspalte);
+    if (!QAccessible::isActive()) {
+        return;
+    }
     // The result is told as a message of its own: a screen reader that already follows the
     // cell (it moved there with the pointer itself) says nothing about a focus that stays.
     QString meldung = brett->cells().name(tabellenzeile, tabellenspalte);
     if (ergebnis == Ergebnis::Verloren) {
         meldung += QStringLiteral(", Verloren!");
-    } else if (ergebnis == Ergebnis::Gewonnen) {
-        meldung += QStringLiteral(", Gewonnen!");
+    } else {
+        // A reveal that opened more than the played cell says how many opened, flags aside.
+        const int aufgedeckt = geraeumteFelder() - geraeumtVorher;
+        if (aufgedeckt > 1) {
+            meldung += QStringLiteral(", %1 Felder aufgedeckt").arg(aufgedeckt);
+        }
+        if (ergebnis == Ergebnis::Gewonnen) {
+            meldung += QStringLiteral(", Gewonnen!");
+        }
     }
     ui::announce(brett->control(), meldung);
+}
+
+void meldeNeuesBrett() {
+    if (brett != nullptr) {
+        brett->cellsChanged();
+    }
+}
+
+void meldeRollen(const QString& pfeil) {
+    if (brett == nullptr || !QAccessible::isActive()) {
+        return;
+    }
+    brett->cellsChanged();
+    ui::announce(
+        brett->control(),
+        QStringLiteral("%1 gerollt, oben links %2").arg(pfeil, ortAufDemBrett(zelleAn(0, 0))));
+}
+
+void meldeAusgangGeloescht(QWidget* knopf) {
+    ui::announce(knopf, QStringLiteral("Der nächste Klick startet ein neues Spiel"));
 }

@@ -69,7 +69,7 @@ TForm3::TForm3() : ui::Form(Border::Dialog) {
 }
 
 void TForm3::Memo1Enter(QObject*) {
-    setActiveControl(nullptr);
+    clearActiveControl();
 }
 
 // The system's own opener; the address is never part of a command line.

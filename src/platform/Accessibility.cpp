@@ -2,8 +2,10 @@
 #include "platform/Accessibility.h"
 
 #include "platform/AccessibleLeaf.h"
+#include "platform/AccessibleText.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/RepeatedClick.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -13,13 +15,8 @@ namespace ui {
 
 namespace {
 
-const char* const Rolle = "ui.accessibleRole";
-
+// A form with a dialog border is a dialog, any other a frame.
 QAccessible::Role rolleVon(const Form* form) {
-    const QVariant gesetzt = form->property(Rolle);
-    if (gesetzt.isValid()) {
-        return static_cast<QAccessible::Role>(gesetzt.toInt());
-    }
     return form->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
 }
 
@@ -147,7 +144,9 @@ class KnopfZugang : public QAccessibleWidget {
     QStringList actionNames() const override { return {pressAction()}; }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
-        if (name != pressAction() || !knopf()->isEnabled()) {
+        // Orca's press action after a click it took for failed would click a second time.
+        if (name != pressAction() || !knopf()->isEnabled() ||
+            detail::pressActionRepeatsClick(rect())) {
             return;
         }
         QTimer::singleShot(0, knopf(), [k = QPointer<SpeedButton>(knopf())] {
@@ -165,7 +164,7 @@ QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
     if (auto* knopf = dynamic_cast<SpeedButton*>(objekt)) {
         return new KnopfZugang(knopf);
     }
-    return nullptr;
+    return detail::readableInterface(objekt);
 }
 
 } // namespace
@@ -173,13 +172,10 @@ QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
 void installAccessibility() {
     static const bool installiert = [] {
         QAccessible::installFactory(fabrik);
+        detail::watchForRepeatedClicks();
         return true;
     }();
     (void)installiert;
-}
-
-void setAccessibleRole(Form* form, QAccessible::Role role) {
-    form->setProperty(Rolle, static_cast<int>(role));
 }
 
 void announce(QWidget* w, const QString& text) {

@@ -9,15 +9,9 @@ class QWidget;
 
 namespace ui {
 
-class Form;
-
 // Installs the interfaces of the forms and the flat buttons; call once before the first form is
 // created. Nothing is built until a client of assistive technology asks for it.
 void installAccessibility();
-
-// The role a form has for assistive technology. Without one, a form with a dialog border is a
-// dialog and any other form a frame.
-void setAccessibleRole(Form* form, QAccessible::Role role);
 
 // Tells a listening client a short message about `w`'s window without moving its focus: the
 // window's notification shows with the text. Does nothing while no client listens.

@@ -2,6 +2,7 @@
 #include "platform/AccessibleGrid.h"
 
 #include "platform/AccessibleLeaf.h"
+#include "platform/RepeatedClick.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -60,10 +61,6 @@ class Zelle : public detail::AccessibleLeaf,
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override;
-
-    // The texts a client was last told, to report only what changed.
-    QString gemeldeterName;
-    QString gemeldeteBeschreibung;
 
   private:
     Tabelle* tabelle_;
@@ -131,7 +128,18 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    void meldeAenderungen();
+    // Cells of another size go first; then one event for the table, however many cells
+    // changed: a client reads anew the cells it wants, and one event per cell kept a screen
+    // reader busy for seconds after a large move.
+    void meldeAenderung() {
+        pruefeGroesse();
+        QAccessibleTableModelChangeEvent e(this, QAccessibleTableModelChangeEvent::DataChanged);
+        e.setFirstRow(0);
+        e.setLastRow(rowCount() - 1);
+        e.setFirstColumn(0);
+        e.setLastColumn(columnCount() - 1);
+        QAccessible::updateAccessibility(&e);
+    }
 
   private:
     void pruefeGroesse() const;
@@ -211,9 +219,14 @@ QString Zelle::localizedActionDescription(const QString& name) const {
 }
 
 void Zelle::doAction(const QString& name) {
-    if (isValid() && actionNames().contains(name)) {
-        tabelle_->zellen().doAction(zeile_, spalte_, name);
+    if (!isValid() || !actionNames().contains(name)) {
+        return;
     }
+    // Orca's press action after a click it took for failed would play the cell a second time.
+    if (name == pressAction() && detail::pressActionRepeatsClick(rect())) {
+        return;
+    }
+    tabelle_->zellen().doAction(zeile_, spalte_, name);
 }
 
 void Tabelle::pruefeGroesse() const {
@@ -243,10 +256,8 @@ QAccessibleInterface* Tabelle::child(int index) const {
     }
     QAccessible::Id& id = zellen_[static_cast<std::size_t>(index)];
     if (id == 0) {
-        auto* zelle = new Zelle(const_cast<Tabelle*>(this), index / spalten_, index % spalten_);
-        zelle->gemeldeterName = zelle->text(QAccessible::Name);
-        zelle->gemeldeteBeschreibung = zelle->text(QAccessible::Description);
-        id = QAccessible::registerAccessibleInterface(zelle);
+        id = QAccessible::registerAccessibleInterface(
+            new Zelle(const_cast<Tabelle*>(this), index / spalten_, index % spalten_));
     }
     return QAccessible::accessibleInterface(id);
 }
@@ -276,30 +287,6 @@ QAccessibleInterface* Tabelle::childAt(int x, int y) const {
         }
     }
     return nullptr;
-}
-
-void Tabelle::meldeAenderungen() {
-    pruefeGroesse();
-    // Only cells a client has asked for can have been read.
-    for (const QAccessible::Id id : zellen_) {
-        auto* zelle =
-            id != 0 ? dynamic_cast<Zelle*>(QAccessible::accessibleInterface(id)) : nullptr;
-        if (zelle == nullptr) {
-            continue;
-        }
-        const QString name = zelle->text(QAccessible::Name);
-        if (name != zelle->gemeldeterName) {
-            zelle->gemeldeterName = name;
-            QAccessibleEvent e(zelle, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&e);
-        }
-        const QString beschreibung = zelle->text(QAccessible::Description);
-        if (beschreibung != zelle->gemeldeteBeschreibung) {
-            zelle->gemeldeteBeschreibung = beschreibung;
-            QAccessibleEvent e(zelle, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&e);
-        }
-    }
 }
 
 QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
@@ -385,7 +372,7 @@ void AccessibleGrid::cellsChanged() {
         return;
     }
     if (Tabelle* tabelle = tabelleVon(control_)) {
-        tabelle->meldeAenderungen();
+        tabelle->meldeAenderung();
     }
 }
 

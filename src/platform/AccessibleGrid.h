@@ -56,7 +56,8 @@ class AccessibleGrid : public QObject {
     // listens, gives it the focus. Returns whether that moved the focus to it; a cell that has
     // it already is not announced twice.
     bool setCurrentCell(int row, int column);
-    // After the cells' names or descriptions may have changed: tells a listening client which.
+    // After cells' names or descriptions changed: one table event for them all, while a client
+    // listens.
     void cellsChanged();
 
   protected:

@@ -214,12 +214,8 @@ void Form::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void Form::setActiveControl(QWidget* control) {
-    if (control) {
-        control->setFocus();
-    } else {
-        setFocus(Qt::OtherFocusReason);
-    }
+void Form::clearActiveControl() {
+    setFocus(Qt::OtherFocusReason);
 }
 
 QRect fitInto(const QRect& fenster, const QRect& bereich) {

@@ -40,8 +40,8 @@ class Form : public QWidget {
     int modalResult() const { return ergebnis_; }
     bool isModalShowing() const { return schleife_ != nullptr; }
 
-    // No control keeps the focus: it moves to the form itself.
-    void setActiveControl(QWidget* control);
+    // Sets the active control to none: no control keeps the focus, it moves to the form itself.
+    void clearActiveControl();
 
     void setVisible(bool visible) override;
 

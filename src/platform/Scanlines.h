@@ -47,7 +47,6 @@ class Schreiber {
   public:
     Schreiber(QImage& bild, std::initializer_list<QColor> farben);
 
-    int breite() const { return breite_; }
     int hoehe() const { return hoehe_; }
 
     // Pixels xa..xb of row y; empty when xa > xb.

@@ -88,6 +88,7 @@ class Orca:
         self.rest = ""
         self.zeilen = []  # every line of the file so far
         self.gesagt = []  # every utterance so far
+        self.offen = None  # an utterance whose closing quote is still to come
 
     def lies(self):
         try:
@@ -101,9 +102,17 @@ class Orca:
         self.rest = teile.pop()
         for zeile in teile:
             self.zeilen.append(zeile)
-            treffer = AUSGABE.search(zeile)
-            if treffer:
-                self.gesagt.append(treffer.group(1))
+            # An utterance that ends with a line break (a line of a text) goes on in the next
+            # lines of the file, up to its closing quote.
+            if self.offen is not None:
+                self.offen += " " + zeile.strip()
+            elif "SPEECH OUTPUT: '" in zeile:
+                self.offen = zeile
+            if self.offen is not None:
+                treffer = AUSGABE.search(self.offen)
+                if treffer:
+                    self.gesagt.append(treffer.group(1).strip())
+                    self.offen = None
 
     def warte_auf_zeile(self, muster, frist=FRIST):
         ende = time.monotonic() + frist
@@ -129,8 +138,40 @@ class Orca:
         return None
 
 
-def taste(*tasten):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", *tasten], check=True)
+def taste(*tasten, halten=False):
+    """Presses the keys through XTest, without --clearmodifiers: that flag can itself add a
+    button press. `halten` holds each key about 100 ms, as a hand does; xdotool's own hold is a
+    few ms, short enough that Orca still works on the click when the key's release reaches it."""
+    verzug = ["--delay", "200"] if halten else []
+    subprocess.run(["xdotool", "key", *verzug, *tasten], check=True)
+
+
+ZEIT = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
+
+
+def zeit_von(zeile):
+    """Seconds of the day at which Orca wrote a debug line, or None."""
+    treffer = ZEIT.match(zeile)
+    if not treffer:
+        return None
+    return int(treffer.group(1)) * 3600 + int(treffer.group(2)) * 60 + float(treffer.group(3))
+
+
+REGELN = [
+    "Oktaquad funktioniert fast genauso wie das",
+    "normale Minensuchspiel.",
+    "Aber: Es gibt Felder, die 8 Nachbarfelder",
+    "haben, und es gibt Felder, die nur 4",
+    "anliegende Felder besitzen.",
+    "Außerdem hat das gesamte Spielfeld keine",
+    "Begrenzungen; die Felder oben sind mit den",
+    "unteren verbunden, die Felder links mit den",
+    "rechten. Durch Klicken auf die Pfeile kann",
+    "man das Spielfeld scrollen.",
+    "Feld aufdecken mit linker Maustaste,",
+    "Feld als explosives Feld markieren mit",
+    "rechter Maustaste.",
+]
 
 
 # The tests share one Orca and one running program and run in the order of their names.
@@ -230,10 +271,8 @@ class MitOrca(unittest.TestCase):
         self.fail("flat review found no row of the board")
 
     def klicke(self, taste_name, bedingung):
-        """Routes the pointer to the reviewed item, then clicks it with Orca's key."""
-        # Routing first: Orca checks that its click moved the pointer and, when the check
-        # races with the X server, clicks a second time next to the first.
-        taste("Insert+KP_Divide")
+        """Clicks the reviewed item with Orca's plain click key, no routing first: the program
+        must take a click that Orca repeats for one."""
         return self.sage(taste_name, bedingung=bedingung)
 
     def test_1_start_sagt_fenster_und_rolle(self):
@@ -281,8 +320,9 @@ class MitOrca(unittest.TestCase):
         if not self.knopfzeile().startswith("[Neues Spiel]"):
             # The reveal before may have hit a mine: the first click only clears the outcome,
             # which Orca does not speak; flat review taken anew shows it.
-            taste("Insert+KP_Divide")
-            taste("KP_Divide")
+            self.sage(
+                "KP_Divide", bedingung=lambda s: "nächste Klick startet ein neues Spiel" in s
+            )
             ende = time.monotonic() + FRIST
             while not self.knopfzeile().startswith("[Neues Spiel]"):
                 self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
@@ -327,6 +367,100 @@ class MitOrca(unittest.TestCase):
                 if ende.search(satz):
                     return
         self.fail("the game did not end")
+
+    def test_7_pfeil_rollt_einmal_und_sagt_es(self):
+        self.knopfzeile()
+        self.sage("KP_Page_Up", bedingung=lambda s: s == "Nach oben")
+        # The board's top row before: row 1, unless an earlier test scrolled.
+        zeilen = [1]
+        for _ in range(3):
+            satz = self.klicke("KP_Divide", lambda s: "gerollt" in s)
+            zeilen.append(int(re.search(r"Zeile (\d+)", satz).group(1)))
+        # One row per click, always the same way, the board's own row numbers going round.
+        schritte = {(b - a) % 10 for a, b in zip(zeilen, zeilen[1:])}
+        self.assertEqual(len(schritte), 1, zeilen)
+        self.assertIn(schritte.pop(), (1, 9), zeilen)
+
+    def neues_spiel(self, groesse=None):
+        """A new game through the dialog, with Orca's plain clicks; `groesse` like "24 mal 24
+        Felder" picks the size first."""
+        if not self.knopfzeile().startswith("[Neues Spiel]"):
+            # The first click clears the outcome (test 5 checks what is said then).
+            taste("KP_Divide")
+            ende = time.monotonic() + FRIST
+            while not self.knopfzeile().startswith("[Neues Spiel]"):
+                self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
+        self.klicke("KP_Divide", lambda s: "radio button" in s)
+        if groesse:
+            # Word by word from the top of the dialog: each choice is one item.
+            self.neue_flachansicht()
+            self.sage("Insert+KP_Home", bedingung=lambda s: True)
+            for _ in range(16):
+                if self.sage("KP_Right", bedingung=lambda s: True) == groesse:
+                    break
+            self.assertEqual(self.orca.gesagt[-1], groesse)
+            taste("KP_Divide")
+        self.neue_flachansicht()
+        self.sage("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
+        self.sage("KP_Left", bedingung=lambda s: s == "OK")
+        self.klicke("KP_Divide", lambda s: s == "Spielfeld.")
+
+    def test_8_kaskade_auf_24_mal_24_kommt_schnell(self):
+        self.neues_spiel("24 mal 24 Felder")
+        # Cells round the board's middle, one per game, until one opens a large area.
+        for versuch in range(12):
+            self.neue_flachansicht()
+            self.sage("Insert+KP_Home", bedingung=lambda s: True)
+            for _ in range(2 + 12 + versuch % 5):  # the status strip, the arrow, then rows
+                self.sage("KP_Page_Up", bedingung=lambda s: True)
+            for _ in range(8 + 2 * versuch):
+                self.sage("KP_Right", bedingung=lambda s: True)
+            self.orca.lies()
+            ab_zeile = len(self.orca.zeilen)
+            ab = len(self.orca.gesagt)
+            # Held as a hand holds it: the measure is the program's, not Orca's wait on the
+            # registry that a key released within a few ms can cause.
+            taste("KP_Divide", halten=True)
+            satz = self.orca.warte(ab, lambda s: s.startswith("notification"))
+            self.assertIsNotNone(satz, self.orca.gesagt[ab:])
+            treffer = re.search(r"(\d+) Felder aufgedeckt", satz)
+            if treffer and int(treffer.group(1)) >= 100:
+                zeilen = self.orca.zeilen[ab_zeile:]
+                # Orca's first line after the key's own record is its handling of the key.
+                taste_ab = next(k for k, z in enumerate(zeilen) if "(KP_Divide)" in z)
+                gedrueckt = next(
+                    zeit_von(z) for z in zeilen[taste_ab:] if zeit_von(z) is not None
+                )
+                gesagt = next(
+                    zeit_von(z) for z in zeilen if "SPEECH OUTPUT: 'notification" in z
+                )
+                self.assertLessEqual(gesagt - gedrueckt, 0.5, satz)
+                return
+            self.neues_spiel()
+        self.fail("no cell opened a large area")
+
+    def test_9_regeln_zeile_fuer_zeile(self):
+        self.knopfzeile()
+        for _ in range(8):
+            if self.orca.gesagt[-1] == "Info":
+                break
+            self.sage("KP_Right", bedingung=lambda s: True)
+        self.orca.lies()
+        ab = len(self.orca.gesagt)
+        self.klicke("KP_Divide", lambda s: s.startswith("Info"))
+        # The text box takes the focus for a moment as the dialog opens; once Orca has said
+        # so, flat review is not taken anew under the player's keys.
+        self.orca.warte(ab, lambda s: s.startswith("Spielregeln"), 5)
+        self.neue_flachansicht()
+        self.sage("Insert+KP_Home", bedingung=lambda s: True)
+        gehoert = [self.orca.gesagt[-1]]
+        for _ in range(20):
+            gehoert.append(self.sage("KP_Page_Up", bedingung=lambda s: True))
+            if "Webseite" in gehoert[-1] or "E-Mail" in gehoert[-1]:
+                break
+        for zeile in REGELN:
+            self.assertTrue(any(zeile in g for g in gehoert), f"{zeile!r} not in {gehoert!r}")
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:

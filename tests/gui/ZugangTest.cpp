@@ -10,10 +10,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -142,6 +145,26 @@ std::set<QAccessibleInterface*> quellen(QAccessible::Event art) {
         }
     }
     return s;
+}
+
+QAccessibleInterface* meldungVon(QWidget* fenster) {
+    QAccessibleInterface* f = QAccessible::queryAccessibleInterface(fenster);
+    for (int k = 0; k < f->childCount(); ++k) {
+        if (f->child(k)->role() == QAccessible::Notification) {
+            return f->child(k);
+        }
+    }
+    return nullptr;
+}
+
+std::vector<QAccessible::Event> artenVon(QAccessibleInterface* quelle) {
+    std::vector<QAccessible::Event> arten;
+    for (const Ereignis& e : ereignisse) {
+        if (e.quelle == quelle) {
+            arten.push_back(e.art);
+        }
+    }
+    return arten;
 }
 
 class Lauscher : public testing::Test {
@@ -312,14 +335,14 @@ TEST(Zugang, ZellnamenSagenWasDasAugeSieht) {
     // The description gives the longer meaning where there is one, then the shape and the
     // cell's own place, whatever the scrolling.
     const std::vector<std::pair<Zelle, const char*>> beschreibungen{
-        {{2, 1}, "3 Minen in der N\u00e4he, Achteck, Spalte 2, Zeile 1"},
-        {{1, 2}, "2 Minen in der N\u00e4he, Achteck, Spalte 1, Zeile 2"},
-        {{4, 1}, "1 Mine in der N\u00e4he, Achteck, Spalte 4, Zeile 1"},
-        {{2, 2}, "explodierte Mine, Quadrat, Spalte 2, Zeile 2"},
-        {{9, 9}, "falsch markiert, Quadrat, Spalte 9, Zeile 9"},
-        {{1, 1}, "Quadrat, Spalte 1, Zeile 1"},
-        {{3, 1}, "Quadrat, Spalte 3, Zeile 1"},
-        {{7, 7}, "Quadrat, Spalte 7, Zeile 7"},
+        {{2, 1}, "3 Minen in der N\u00e4he, Achteck, auf dem Brett Spalte 2, Zeile 1"},
+        {{1, 2}, "2 Minen in der N\u00e4he, Achteck, auf dem Brett Spalte 1, Zeile 2"},
+        {{4, 1}, "1 Mine in der N\u00e4he, Achteck, auf dem Brett Spalte 4, Zeile 1"},
+        {{2, 2}, "explodierte Mine, Quadrat, auf dem Brett Spalte 2, Zeile 2"},
+        {{9, 9}, "falsch markiert, Quadrat, auf dem Brett Spalte 9, Zeile 9"},
+        {{1, 1}, "Quadrat, auf dem Brett Spalte 1, Zeile 1"},
+        {{3, 1}, "Quadrat, auf dem Brett Spalte 3, Zeile 1"},
+        {{7, 7}, "Quadrat, auf dem Brett Spalte 7, Zeile 7"},
     };
     for (const auto& [zelle, beschreibung] : beschreibungen) {
         EXPECT_EQ(zelleVon(zelle.first, zelle.second)->text(QAccessible::Description),
@@ -419,37 +442,55 @@ TEST(Zugang, WaehrendEinDialogOffenIstNimmtDasSpielNichtsAn) {
     EXPECT_TRUE(Spielfeld(7, 7).Aufgedeckt);
 }
 
-TEST_F(Lauscher, NurGeaenderteZellenMeldenIhrenNamen) {
-    bereite(Minen);
-    QAccessibleInterface* b = brett();
-    std::map<QAccessibleInterface*, QString> vorher;
-    for (int k = 0; k < b->childCount(); ++k) {
-        vorher[b->child(k)] = b->child(k)->text(QAccessible::Name);
-    }
-    ereignisse.clear();
-    klick(MouseButton::Left, mitte(7, 7));
-    klick(MouseButton::Right, mitte(3, 1));
-
-    std::set<QAccessibleInterface*> geaendert;
-    for (const auto& [zelle, name] : vorher) {
-        if (zelle->text(QAccessible::Name) != name) {
-            geaendert.insert(zelle);
+// One move tells assistive technology a bounded number of events, however many cells it
+// changed: a cascade that opened hundreds of cells once kept a screen reader busy for seconds.
+TEST_F(Lauscher, EinZugMeldetWenigeEreignisseWieVieleZellenErAuchAendert) {
+    struct Fall {
+        int groesse;
+        std::vector<Zelle> minen;
+        Zelle zelle; // the reveal: far from the mines, so that it opens a large area
+    };
+    const std::vector<Fall> faelle{
+        {10, Minen, {7, 7}},
+        {24, {{1, 1}, {3, 1}, {2, 2}}, {15, 15}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.groesse);
+        testhilfe::neuesSpielMit(0, 0);
+        testhilfe::starteMitMinen(f.groesse, f.groesse, f.minen);
+        Form1->zeichneFeld();
+        MausGedrueckt = false;
+        // Every cell asked for once, as a screen reader reading the whole board does.
+        for (int k = 0; k < brett()->childCount(); ++k) {
+            ASSERT_NE(brett()->child(k), nullptr);
         }
-    }
-    EXPECT_GT(geaendert.size(), 2u);
-    EXPECT_EQ(quellen(QAccessible::NameChanged), geaendert);
-    std::size_t namensereignisse = 0;
-    for (const Ereignis& e : ereignisse) {
-        EXPECT_NE(e.art, QAccessible::ObjectReorder);
-        namensereignisse += e.art == QAccessible::NameChanged && geaendert.count(e.quelle);
-    }
-    EXPECT_EQ(namensereignisse, geaendert.size()) << "each change is told once";
+        int vorher = 0;
+        for (int i = 1; i <= Breite; ++i) {
+            for (int j = 1; j <= Hoehe; ++j) {
+                vorher += Spielfeld(i, j).Aufgedeckt ? 1 : 0;
+            }
+        }
+        ereignisse.clear();
+        klick(MouseButton::Left, mitte(f.zelle.first, f.zelle.second));
+        int geoeffnet = -vorher;
+        for (int i = 1; i <= Breite; ++i) {
+            for (int j = 1; j <= Hoehe; ++j) {
+                geoeffnet += Spielfeld(i, j).Aufgedeckt ? 1 : 0;
+            }
+        }
+        ASSERT_GT(geoeffnet, f.groesse * f.groesse / 2) << "the move opened a large area";
+        // The table's one news, the focus, the message (hidden, renamed, shown) and the
+        // status strip's counters, bars and button.
+        EXPECT_LE(ereignisse.size(), 16u);
+        EXPECT_TRUE(quellen(QAccessible::NameChanged).empty()) << "no cell tells its own news";
+        EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).empty());
+        EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::TableModelChanged});
 
-    // A repaint that changes nothing tells nothing.
-    ereignisse.clear();
-    Form1->zeichneFeld();
-    EXPECT_TRUE(quellen(QAccessible::NameChanged).empty());
-    EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).empty());
+        // A repaint that is no move tells nothing.
+        ereignisse.clear();
+        Form1->zeichneFeld();
+        EXPECT_TRUE(ereignisse.empty());
+    }
 }
 
 TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
@@ -461,7 +502,8 @@ TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
     const QRect ort = ecke->rect();
     EXPECT_EQ(daneben->text(QAccessible::Name), QStringLiteral("verdeckt"));
     EXPECT_EQ(ecke->text(QAccessible::Name), QStringLiteral("markiert"));
-    EXPECT_EQ(ecke->text(QAccessible::Description), QStringLiteral("Quadrat, Spalte 1, Zeile 1"));
+    EXPECT_EQ(ecke->text(QAccessible::Description),
+              QStringLiteral("Quadrat, auf dem Brett Spalte 1, Zeile 1"));
     ereignisse.clear();
 
     // Scrolled the way a screen reader user would: the arrow's own press action.
@@ -474,12 +516,106 @@ TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
 
     EXPECT_EQ(t->cellAt(0, 0), ecke);
     EXPECT_EQ(ecke->rect(), ort);
-    EXPECT_EQ(ecke->text(QAccessible::Description), QStringLiteral("Achteck, Spalte 10, Zeile 1"));
+    EXPECT_EQ(ecke->text(QAccessible::Description),
+              QStringLiteral("Achteck, auf dem Brett Spalte 10, Zeile 1"));
     EXPECT_EQ(ecke->text(QAccessible::Name), QStringLiteral("verdeckt"));
     EXPECT_EQ(daneben->text(QAccessible::Name), QStringLiteral("markiert"));
-    EXPECT_TRUE(quellen(QAccessible::NameChanged).count(ecke));
-    EXPECT_TRUE(quellen(QAccessible::NameChanged).count(daneben));
-    EXPECT_TRUE(quellen(QAccessible::DescriptionChanged).count(ecke));
+    // The table tells once that its cells changed, and the scroll is said.
+    EXPECT_EQ(artenVon(brett()), std::vector{QAccessible::TableModelChanged});
+    EXPECT_EQ(meldungVon(Form1)->text(QAccessible::Name),
+              QStringLiteral("Nach links gerollt, oben links auf dem Brett Spalte 10, Zeile 1"));
+}
+
+// Clicks as the window system gives them to the main window, with their own time stamps.
+struct Fensterklick {
+    QPoint ort; // in the main window
+    Qt::MouseButton knopf;
+    quint64 zeit; // ms
+};
+
+void sendeKlick(const Fensterklick& k) {
+    QWindow* fenster = Form1->windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    const QPointF global = fenster->mapToGlobal(QPointF(k.ort));
+    QMouseEvent druck(QEvent::MouseButtonPress, QPointF(k.ort), global, k.knopf, k.knopf,
+                      Qt::NoModifier);
+    druck.setTimestamp(k.zeit);
+    QCoreApplication::sendEvent(fenster, &druck);
+    QMouseEvent los(QEvent::MouseButtonRelease, QPointF(k.ort), global, k.knopf, Qt::NoButton,
+                    Qt::NoModifier);
+    los.setTimestamp(k.zeit + 2);
+    QCoreApplication::sendEvent(fenster, &los);
+}
+
+QPoint aufDemFenster(int c, int r) {
+    return Form1->imFeld->mapTo(Form1, mitte(c, r));
+}
+
+// Orca repeats a click it wrongly takes for failed one pixel to the right, at once: while a
+// screen reader listens that repeat plays nothing, and any other second click still plays.
+TEST(Zugang, OrcasWiederholterKlickSpieltNichtNochEinmal) {
+    struct Fall {
+        const char* was;
+        bool hilfsmittel;
+        QPoint versatz;
+        quint64 spaeter;
+        bool flaggeBleibt; // the second right click was dropped
+    };
+    const std::vector<Fall> faelle{
+        {"Orca's repeat", true, {1, 0}, 30, true},   {"two pixels on", true, {2, 0}, 30, false},
+        {"one pixel down", true, {0, 1}, 30, false}, {"later", true, {1, 0}, 700, false},
+        {"same place", true, {0, 0}, 30, false},     {"no screen reader", false, {1, 0}, 30, false},
+    };
+    quint64 zeit = 100000;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::optional<ZugangAn> an;
+        if (f.hilfsmittel) {
+            an.emplace();
+        }
+        bereite(Minen);
+        zeit += 10000;
+        const QPoint ort = aufDemFenster(3, 1);
+        sendeKlick({ort, Qt::RightButton, zeit});
+        ASSERT_TRUE(Spielfeld(3, 1).Markiert);
+        sendeKlick({ort + f.versatz, Qt::RightButton, zeit + f.spaeter});
+        EXPECT_EQ(Spielfeld(3, 1).Markiert, f.flaggeBleibt);
+        // A third click elsewhere on the cell plays again.
+        sendeKlick({ort + QPoint(0, 3), Qt::RightButton, zeit + f.spaeter + 30});
+        EXPECT_EQ(Spielfeld(3, 1).Markiert, !f.flaggeBleibt);
+    }
+}
+
+// After a left click it took for failed Orca also calls the press action of the same object,
+// before or after its clicks reach the program: an arrow still scrolls once.
+TEST(Zugang, OrcasAktionNachDemKlickRolltNurEinmal) {
+    ZugangAn an;
+    bereite(Minen);
+    QAccessibleInterface* pfeil = QAccessible::queryAccessibleInterface(Form1->sb1);
+    const QPoint ort = Form1->sb1->geometry().center();
+    quint64 zeit = 500000;
+    const std::vector<std::pair<const char*, bool>> faelle{{"clicks first", true},
+                                                           {"action first", false}};
+    for (const auto& [was, klicksZuerst] : faelle) {
+        SCOPED_TRACE(was);
+        const int vorher = VersatzY;
+        zeit += 10000;
+        if (!klicksZuerst) {
+            pfeil->actionInterface()->doAction(Druecken);
+            QCoreApplication::processEvents(); // the action's queued click
+        }
+        sendeKlick({ort, Qt::LeftButton, zeit});
+        sendeKlick({ort + QPoint(1, 0), Qt::LeftButton, zeit + 20});
+        if (klicksZuerst) {
+            pfeil->actionInterface()->doAction(Druecken);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(VersatzY, (vorher + 1) % Hoehe);
+    }
+    // The player's own action a while later scrolls again.
+    QTest::qWait(2100);
+    pfeil->actionInterface()->doAction(Druecken);
+    EXPECT_TRUE(QTest::qWaitFor([] { return VersatzY == 3 % Hoehe; }, 2000));
 }
 
 TEST_F(Lauscher, ZellenGehenMitDemBrettUndMitSeinerGroesse) {
@@ -629,12 +765,6 @@ TEST(Zugang, FensterHabenIhreRolle) {
             Form3->close();
         }));
     EXPECT_TRUE(modal);
-
-    // The platform's hook gives a form another role, read at once.
-    ui::setAccessibleRole(Form3, QAccessible::AlertMessage);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3)->role(), QAccessible::AlertMessage);
-    ui::setAccessibleRole(Form3, QAccessible::Dialog);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3)->role(), QAccessible::Dialog);
 }
 
 // A press action that opens a dialog must hand control back to the screen reader first: the
@@ -675,7 +805,7 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
     const int vorher = VersatzX;
     links->actionInterface()->doAction(Druecken);
     EXPECT_EQ(VersatzX, vorher);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return VersatzX != vorher; }, 2000));
     EXPECT_EQ(VersatzX, (vorher + 1) % Breite);
     EXPECT_TRUE(testhilfe::mitDialog(
         Form2, [] { Form1->sbNeuesSpiel->click(); },
@@ -687,26 +817,6 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
         }));
     EXPECT_FALSE(Form2->isModalShowing());
     EXPECT_EQ(Form2->modalResult(), ui::mrCancel);
-}
-
-QAccessibleInterface* meldungVon(QWidget* fenster) {
-    QAccessibleInterface* f = QAccessible::queryAccessibleInterface(fenster);
-    for (int k = 0; k < f->childCount(); ++k) {
-        if (f->child(k)->role() == QAccessible::Notification) {
-            return f->child(k);
-        }
-    }
-    return nullptr;
-}
-
-std::vector<QAccessible::Event> artenVon(QAccessibleInterface* quelle) {
-    std::vector<QAccessible::Event> arten;
-    for (const Ereignis& e : ereignisse) {
-        if (e.quelle == quelle) {
-            arten.push_back(e.art);
-        }
-    }
-    return arten;
 }
 
 // What a screen reader takes for the focused object: the board's cell acted on last.
@@ -821,11 +931,26 @@ TEST_F(Lauscher, JederZugSagtSeinErgebnis) {
         {{7, 7}, MouseButton::Left, "leer"},
         {{2, 2}, MouseButton::Left, "explodiert, Verloren!"},
     };
+    const auto offen = [] {
+        int n = 0;
+        for (int i = 1; i <= Breite; ++i) {
+            for (int j = 1; j <= Hoehe; ++j) {
+                n += Spielfeld(i, j).Aufgedeckt ? 1 : 0;
+            }
+        }
+        return n;
+    };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.gesagt);
         ereignisse.clear();
+        const int vorher = offen();
         klick(f.knopf, mitte(f.zelle.first, f.zelle.second));
-        EXPECT_EQ(meldung->text(QAccessible::Name), QString::fromUtf8(f.gesagt));
+        // A reveal that opened more cells than the played one says how many.
+        QString erwartet = QString::fromUtf8(f.gesagt);
+        if (const int geoeffnet = offen() - vorher; geoeffnet > 1 && SpielLaeuft) {
+            erwartet += QStringLiteral(", %1 Felder aufgedeckt").arg(geoeffnet);
+        }
+        EXPECT_EQ(meldung->text(QAccessible::Name), erwartet);
         EXPECT_FALSE(meldung->state().invisible);
         // It shows anew for every message, so that each one is spoken.
         std::vector<QAccessible::Event> arten = artenVon(meldung);

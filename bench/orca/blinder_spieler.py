@@ -1,0 +1,236 @@
+# A blind player's benchmark: whole 10 x 10 games played with Orca's keys and speech alone.
+"""Run as: dbus-run-session -- /usr/bin/python3 blinder_spieler.py PROGRAM [KLICKS] [SAAT]
+[halten], in an X server with openbox (see tests/e2e/mit-xvfb.sh --openbox). With `halten` the
+click keys are held about 100 ms, as a hand holds them; else xdotool releases them after a few
+ms, as the issue's player did.
+
+The player reads the board only from what Orca speaks (its debug file) and acts only with Orca's
+keys, the click keys plain (no routing). It knows the rules, not the board: it reveals hidden
+cells in an order drawn from SAAT and sets and takes off a flag now and then, until about KLICKS
+click keys were pressed in whole games. Per game it prints won/lost, moves, keys, keys per move,
+the median and p90 time from a click key to the spoken result, doubled clicks (a click key
+answered by two results), Orca's own repeats (its debug file's "Pointer didn't move") and stale
+reads (flat review reading the played cell's old word after the result was spoken).
+"""
+
+import os
+import random
+import re
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+import orca_test  # noqa: E402  (the Orca set-up and the reading of its debug file)
+
+ERGEBNIS = re.compile(r"^notification (\S+?)[,.]")
+HALTEN = False  # whether click keys are held as a hand holds them
+PFEIL = {"Nach", "links", "rechts"}  # the side arrows share a line with the board's middle row
+
+
+def brettzeile(zeile):
+    """The cells of a flat review line that is a board row, and how many words come before the
+    first cell; None for any other line."""
+    woerter = zeile.split()
+    zellen = [w for w in woerter if orca_test.ZELLWORT.match(w)]
+    if not zellen or any(not orca_test.ZELLWORT.match(w) and w not in PFEIL for w in woerter):
+        return None
+    return zellen, woerter.index(zellen[0])
+
+
+class Spieler(orca_test.MitOrca):
+    """The test's Orca set-up, used by a player instead of test cases."""
+
+    def runTest(self):
+        pass
+
+    def __init__(self):
+        super().__init__()
+        self.tasten = 0
+
+    def druecke(self, *tasten, bedingung=lambda s: True):
+        self.tasten += len(tasten)
+        return self.sage(*tasten, bedingung=bedingung)
+
+    def im_dialog(self):
+        """Whether the new game dialog is the active window, from the top line of a flat review
+        taken anew: the main window's starts with the mine counter. Orca does not always name a
+        window that its own key opened."""
+        self.tasten += 2
+        self.neue_flachansicht()
+        oben = self.druecke(
+            "Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:") or "selected" in s
+        )
+        return not oben.startswith("Minen:")
+
+    def neues_spiel(self):
+        """A new game through the dialog with plain clicks; returns the doubled clicks seen: a
+        click that clears the outcome and opens the dialog too, or an OK that plays a cell."""
+        doppelt = 0
+        for _ in range(4):
+            if self.im_dialog():  # left open by a doubled click of a game before
+                break
+            zeile = self.knopfzeile()
+            self.orca.lies()
+            ab = len(self.orca.gesagt)
+            self.tasten += 1
+            orca_test.taste("KP_Divide")
+            self.orca.warte(ab, lambda s: "radio button" in s or "notification" in s, 2)
+            if self.im_dialog():
+                doppelt += 0 if zeile.startswith("[Neues Spiel]") else 1
+                break
+        self.neue_flachansicht()
+        self.druecke("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
+        self.druecke("KP_Left", bedingung=lambda s: s == "OK")
+        self.orca.lies()
+        ab = len(self.orca.gesagt)
+        # Back on the board; a doubled click on OK plays a cell of the new board at once.
+        self.druecke(
+            "KP_Divide", bedingung=lambda s: s == "Spielfeld." or s.startswith("notification")
+        )
+        if self.orca.warte(ab, lambda s: s.startswith("notification"), 1.5):
+            doppelt += 1
+        return doppelt
+
+    def lies_brett(self):
+        """The board as flat review reads it now, from the top: rows of words."""
+        self.druecke("Insert+KP_Home")
+        reihen = []
+        for _ in range(14):
+            zeile = self.druecke("KP_Page_Up")
+            reihe = brettzeile(zeile)
+            if reihe:
+                reihen.append(reihe[0])
+                if len(reihen) == 10:
+                    break
+            elif reihen and not set(zeile.split()) <= PFEIL:
+                break
+        return reihen
+
+    def gehe_zu(self, zeile, spalte):
+        """Flat review to cell (zeile, spalte): down to its row, then along it."""
+        self.druecke("Insert+KP_Home")
+        gefunden = 0
+        davor = 0
+        for _ in range(14):
+            reihe = brettzeile(self.druecke("KP_Page_Up"))
+            if reihe:
+                if gefunden == zeile:
+                    davor = reihe[1]
+                    break
+                gefunden += 1
+        for _ in range(davor + spalte):
+            self.druecke("KP_Right")
+
+    def klicke_zelle(self, taste):
+        """A plain click key; returns (result word, latency s, results spoken, Orca repeats)."""
+        self.orca.lies()
+        ab, ab_zeile = len(self.orca.gesagt), len(self.orca.zeilen)
+        self.tasten += 1
+        orca_test.taste(taste, halten=HALTEN)
+        satz = self.orca.warte(ab, lambda s: s.startswith("notification"))
+        if satz is None:
+            return None, None, 0, 0, ""
+        # Wait a moment for a second result that a doubled click would bring.
+        self.orca.warte(self.orca.gesagt.index(satz, ab) + 1, lambda s: s.startswith("notification"), 1.5)
+        zeilen = self.orca.zeilen[ab_zeile:]
+        k = next(i for i, z in enumerate(zeilen) if f"({taste})" in z)
+        gedrueckt = next(orca_test.zeit_von(z) for z in zeilen[k:] if orca_test.zeit_von(z))
+        gesagt = next(orca_test.zeit_von(z) for z in zeilen if "SPEECH OUTPUT: 'notification" in z)
+        ergebnisse = sum(1 for s in self.orca.gesagt[ab:] if s.startswith("notification"))
+        wiederholt = sum(1 for z in zeilen if "Pointer didn't move" in z)
+        wort = ERGEBNIS.match(satz)
+        return (wort.group(1) if wort else satz), gesagt - gedrueckt, ergebnisse, wiederholt, satz
+
+
+def spiele(spieler, zufall, klicks_frei, zahlen):
+    """One whole game, its figures into `zahlen`."""
+    zahlen["doppelt"] += spieler.neues_spiel()
+    ergebnis = "offen"
+    spieler.neue_flachansicht()
+    brett = spieler.lies_brett()
+    while klicks_frei - zahlen["klicks"] > 0:
+        verdeckt = [(z, s) for z, r in enumerate(brett) for s, w in enumerate(r) if w == "verdeckt"]
+        if not verdeckt:
+            break
+        zeile, spalte = zufall.choice(verdeckt)
+        folge = ["KP_Multiply", "KP_Multiply", "KP_Divide"] if zufall.random() < 0.2 else ["KP_Divide"]
+        for taste in folge:
+            spieler.gehe_zu(zeile, spalte)
+            wort, zeit, ergebnisse, wiederholt, satz = spieler.klicke_zelle(taste)
+            zahlen["klicks"] += 1
+            zahlen["zuege"] += 1
+            zahlen["orca"] += wiederholt
+            zahlen["doppelt"] += ergebnisse > 1
+            if zeit is not None:
+                zahlen["zeiten"].append(zeit)
+            if wort is None or "Verloren!" in satz or "Gewonnen!" in satz:
+                ergebnis = "gewonnen" if "Gewonnen!" in satz else "verloren"
+                break
+            # Read the board again as it stands in flat review, taken anew only when it still
+            # shows the played cell's old word.
+            brett = spieler.lies_brett()
+            if len(brett) == 10 and brett[zeile][spalte] != wort:
+                zahlen["veraltet"] += 1
+                spieler.neue_flachansicht()
+                spieler.tasten += 2
+                brett = spieler.lies_brett()
+        if ergebnis != "offen" or len(brett) != 10:
+            if os.environ.get("BLIND_DEBUG"):
+                print("END", ergebnis, len(brett), spieler.orca.gesagt[-20:], file=sys.stderr)
+            break
+    zahlen["ergebnis"] = ergebnis
+
+
+def p90(werte):
+    return sorted(werte)[max(0, int(round(0.9 * len(werte))) - 1)] if werte else float("nan")
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: blinder_spieler.py PROGRAM [KLICKS] [SAAT] [halten]")
+    orca_test.PROGRAMM = sys.argv[1]
+    klicks = int(sys.argv[2]) if len(sys.argv) > 2 else 100
+    zufall = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
+    global HALTEN
+    HALTEN = len(sys.argv) > 4 and sys.argv[4] == "halten"
+    Spieler.setUpClass()
+    try:
+        spieler = Spieler()
+        alle = []
+        print("game result   moves keys keys/move median_s p90_s doubled orca_repeats stale")
+        while sum(z["klicks"] for z in alle) < klicks:
+            z = {"zuege": 0, "zeiten": [], "doppelt": 0, "orca": 0, "veraltet": 0, "klicks": 0}
+            spieler.tasten = 0
+            try:
+                spiele(spieler, zufall, klicks - sum(x["klicks"] for x in alle), z)
+            except AssertionError as fehler:
+                # Lost its way (a doubled click changed more than it knows): the game ends.
+                print("lost its way:", str(fehler)[:200], file=sys.stderr, flush=True)
+                z["ergebnis"] = "verirrt"
+                z["klicks"] = max(1, z["klicks"])
+            z["tasten"] = spieler.tasten
+            alle.append(z)
+            print(
+                f"{len(alle):4} {z['ergebnis']:9} {z['zuege']:5} {z['tasten']:4} "
+                f"{z['tasten'] / max(1, z['zuege']):9.1f} "
+                f"{statistics.median(z['zeiten']) if z['zeiten'] else float('nan'):8.2f} "
+                f"{p90(z['zeiten']):5.2f} {z['doppelt']:7} {z['orca']:12} {z['veraltet']:5}",
+                flush=True,
+            )
+        zeiten = [t for z in alle for t in z["zeiten"]]
+        zuege = sum(z["zuege"] for z in alle)
+        print(
+            f"all  {sum(z['ergebnis'] == 'gewonnen' for z in alle)} won of {len(alle)}, "
+            f"{zuege} click keys, {sum(z['tasten'] for z in alle) / max(1, zuege):.1f} keys per "
+            f"move, latency median {statistics.median(zeiten):.2f} s p90 {p90(zeiten):.2f} s, "
+            f"doubled {sum(z['doppelt'] for z in alle)}, Orca's repeats "
+            f"{sum(z['orca'] for z in alle)}, stale reads {sum(z['veraltet'] for z in alle)}",
+            flush=True,
+        )
+    finally:
+        Spieler.tearDownClass()
+
+
+if __name__ == "__main__":
+    main()
