@@ -211,13 +211,16 @@ class MitOrca(unittest.TestCase):
             raise AssertionError("Orca did not start (another Orca of this user kept running?)")
         cls.ab_start = len(cls.orca.gesagt)
         spiel = dict(umgebung, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        cls.spiel = subprocess.Popen(
-            [PROGRAMM],
-            env=spiel,
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
+        # The program's messages, for what a screen reader's reading must not cause there.
+        cls.meldungen = os.path.join(cls.ordner.name, "spiel.err")
+        with open(cls.meldungen, "wb") as fehler:
+            cls.spiel = subprocess.Popen(
+                [PROGRAMM],
+                env=spiel,
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=fehler,
+            )
         cls.prozesse.append(cls.spiel)
         # Keys go to the program once it is up and Orca has told its focused cell; the first
         # test checks what was said.
@@ -460,6 +463,9 @@ class MitOrca(unittest.TestCase):
                 break
         for zeile in REGELN:
             self.assertTrue(any(zeile in g for g in gehoert), f"{zeile!r} not in {gehoert!r}")
+        # Reading the text box asked it for no place beyond its text.
+        with open(self.meldungen, encoding="utf-8", errors="replace") as f:
+            self.assertNotIn("QTextCursor", f.read())
 
 
 if __name__ == "__main__":
