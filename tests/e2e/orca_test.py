@@ -455,12 +455,17 @@ class MitOrca(unittest.TestCase):
         # so, flat review is not taken anew under the player's keys.
         self.orca.warte(ab, lambda s: s.startswith("Spielregeln"), 5)
         self.neue_flachansicht()
+        self.orca.lies()
+        ab = len(self.orca.gesagt)
         self.sage("Insert+KP_Home", bedingung=lambda s: True)
-        gehoert = [self.orca.gesagt[-1]]
         for _ in range(20):
-            gehoert.append(self.sage("KP_Page_Up", bedingung=lambda s: True))
-            if "Webseite" in gehoert[-1] or "E-Mail" in gehoert[-1]:
+            satz = self.sage("KP_Page_Up", bedingung=lambda s: True)
+            if "Webseite" in satz or "E-Mail" in satz:
                 break
+        # All that was said: where review puts two lines of the text on one of its lines, Orca
+        # says them one after the other, in two utterances for one key.
+        self.orca.lies()
+        gehoert = self.orca.gesagt[ab:]
         for zeile in REGELN:
             self.assertTrue(any(zeile in g for g in gehoert), f"{zeile!r} not in {gehoert!r}")
         # Reading the text box asked it for no place beyond its text.
