@@ -89,8 +89,8 @@ void ProgressBar::setMax(int m) {
 
 void ProgressBar::setPosition(int p) {
     // An unchanged value costs nothing. QProgressBar repaints a changed one only when it judges
-    // the change large enough for its chunks, which a smooth bar's single pixels never are: the
-    // rest is shown with the next paint.
+    // the change large enough for its chunks, which a smooth bar's single pixels need not be: any
+    // value other than the one last painted is asked for here.
     setValue(std::clamp(p, minimum(), maximum()));
     if (gezeigt_ != value()) {
         update();
