@@ -107,6 +107,9 @@ int main(int argc, char* argv[]) {
             text->setText(neu);
             text->resize(text->fontMetrics().horizontalAdvance(neu), text->fontMetrics().height());
             balken->setValue(wert);
+            // As the game must: the bar shows every change, also one QProgressBar judges too
+            // small for its chunks and would not repaint.
+            balken->update();
         };
         boden.danach(true);
     }
