@@ -51,9 +51,22 @@ std::vector<std::string>& verzeichnisse() {
     return liste;
 }
 
+// Asks the program to end and kills it when it has not within five seconds: a server that hangs
+// in its own shutdown must not keep the benchmark running.
 void beende(pid_t pid) {
     kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    bool geendet = false;
+    for (int i = 0; i < 500 && !geendet; ++i) {
+        geendet = waitpid(pid, nullptr, WNOHANG) != 0;
+        if (!geendet) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (!geendet) {
+        std::cerr << "process " << pid << " did not end within 5 s of SIGTERM; killed\n";
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     std::erase(gestartete(), pid);
 }
 

@@ -29,15 +29,28 @@ hier=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 xvfb_pid=
 openbox_pid=
+# Asks a server to end, and ends it when it has not within five seconds: a server that hangs
+# in its own shutdown must not keep the test, and everything waiting on its output, running.
 beende() {
-    if [ -n "$1" ]; then
-        kill "$1" 2>/dev/null || true
-        wait "$1" 2>/dev/null || true
+    if [ -z "$1" ]; then
+        return
     fi
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 100); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            break
+        fi
+        sleep 0.05
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        echo "$2 did not end within 5 s of SIGTERM; killed" >&2
+        kill -KILL "$1" 2>/dev/null || true
+    fi
+    wait "$1" 2>/dev/null || true
 }
 aufraeumen() {
-    beende "$openbox_pid"
-    beende "$xvfb_pid"
+    beende "$openbox_pid" openbox
+    beende "$xvfb_pid" Xvfb
     rm -rf "$tmp"
 }
 trap aufraeumen EXIT
