@@ -84,22 +84,22 @@ void ProgressBar::setMax(int m) {
     // QProgressBar resets a value outside a new range to "none"; keep it clamped instead.
     const int p = value();
     setRange(std::min(minimum(), m), m);
-    setValue(std::clamp(p, minimum(), maximum()));
+    setPosition(p);
 }
 
 void ProgressBar::setPosition(int p) {
-    // An unchanged value costs nothing. QProgressBar repaints a changed one only when it judges
-    // the change large enough for its chunks, which a smooth bar's single pixels need not be: any
-    // value other than the one last painted is asked for here.
-    setValue(std::clamp(p, minimum(), maximum()));
-    if (gezeigt_ != value()) {
-        update();
+    // QProgressBar repaints a changed value only when it judges the change large enough for its
+    // chunks, which a smooth bar's single pixels need not be, and then at once, flushing the bar
+    // to the screen on its own before the rest of the window. Here every change is painted, and
+    // with the window's next repaint: updates are off while the value is set, and turning them
+    // on again asks for the repaint.
+    const int neu = std::clamp(p, minimum(), maximum());
+    if (neu == value()) {
+        return;
     }
-}
-
-void ProgressBar::paintEvent(QPaintEvent* event) {
-    QProgressBar::paintEvent(event);
-    gezeigt_ = value();
+    setUpdatesEnabled(false);
+    setValue(neu);
+    setUpdatesEnabled(true);
 }
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)

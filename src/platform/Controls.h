@@ -61,12 +61,6 @@ class ProgressBar : public QProgressBar {
     void setMax(int m);
     void setPosition(int p);
     int position() const { return value(); }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    int gezeigt_ = -1; // the value last painted
 };
 
 // A framed group of exclusive choices in one column, its caption in the frame.

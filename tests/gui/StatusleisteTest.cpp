@@ -1,5 +1,6 @@
 // The status strip on every click: a caption or bar set to what it shows costs no layout and no
-// painting, and a changed caption lays out and paints only its label.
+// painting, a changed caption lays out and paints only its label, and a changed bar paints once
+// with the rest of the window.
 #include "Unit1.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,31 @@ TEST(Statusleiste, GeaenderteBeschriftungMaltNurIhrLabel) {
               static_cast<QWidget*>(Form1->imFeld)}) {
             EXPECT_EQ(z.je[w].malen, 0) << w->metaObject()->className();
         }
+    }
+}
+
+// A changed bar paints with the window's next repaint, whatever QProgressBar judges of the change:
+// never at once and on its own (which would show it before the board), and never not at all.
+TEST(Statusleiste, GeaenderterBalkenMaltMitDemFenster) {
+    struct Fall {
+        const char* name;
+        int von, nach;
+    };
+    const Fall faelle[] = {
+        {"one step down", 10, 9}, {"back to the maximum", 9, 10}, {"down to zero", 1, 0},
+        {"up from zero", 0, 1},   {"a large step", 2, 9},
+    };
+    Form1->PBar1->setMax(10);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Form1->PBar1->setPosition(f.von);
+        lassMalen();
+        Zaehler z({Form1->PBar1});
+        Form1->PBar1->setPosition(f.nach);
+        EXPECT_EQ(z.je[Form1->PBar1].malen, 0) << "painted at once";
+        lassMalen();
+        EXPECT_EQ(z.je[Form1->PBar1].malen, 1);
+        EXPECT_EQ(Form1->PBar1->position(), f.nach);
     }
 }
 
