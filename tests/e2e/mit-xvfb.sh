@@ -32,8 +32,10 @@ openbox_pid=
 # Asks a server to end, and ends it when it has not within five seconds: a server that hangs
 # in its own shutdown must not keep the test, and everything waiting on its output, running.
 beende() {
+    # An explicit status: in the exit trap a bare return would give the command's, and a failed
+    # command would then end the clean-up here under set -e, leaving the server running.
     if [ -z "$1" ]; then
-        return
+        return 0
     fi
     kill "$1" 2>/dev/null || true
     for _ in $(seq 100); do
