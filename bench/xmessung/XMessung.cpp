@@ -21,7 +21,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -51,22 +50,9 @@ std::vector<std::string>& verzeichnisse() {
     return liste;
 }
 
-// Asks the program to end and kills it when it has not within five seconds: a server that hangs
-// in its own shutdown must not keep the benchmark running.
 void beende(pid_t pid) {
     kill(pid, SIGTERM);
-    bool geendet = false;
-    for (int i = 0; i < 500 && !geendet; ++i) {
-        geendet = waitpid(pid, nullptr, WNOHANG) != 0;
-        if (!geendet) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    if (!geendet) {
-        std::cerr << "process " << pid << " did not end within 5 s of SIGTERM; killed\n";
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    waitpid(pid, nullptr, 0);
     std::erase(gestartete(), pid);
 }
 
@@ -79,13 +65,11 @@ void abbruch(const std::string& grund) {
         beende(gestartete().back());
     }
     for (const std::string& v : verzeichnisse()) {
-        // What the server and the programs said, for finding out why.
-        for (const char* log : {"/programme.log"}) {
-            std::ifstream f(v + log);
-            const std::string text((std::istreambuf_iterator<char>(f)), {});
-            if (!text.empty()) {
-                std::cerr << "--- " << log + 1 << ":\n" << text.substr(0, 4000) << '\n';
-            }
+        // What the programs said, for finding out why.
+        std::ifstream f(v + "/programme.log");
+        const std::string text((std::istreambuf_iterator<char>(f)), {});
+        if (!text.empty()) {
+            std::cerr << "--- programme.log:\n" << text.substr(0, 4000) << '\n';
         }
         std::error_code ignoriert;
         std::filesystem::remove_all(v, ignoriert);
