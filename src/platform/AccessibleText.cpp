@@ -134,10 +134,22 @@ QRect Zeilentext::characterRect(int offset) const {
 }
 
 int Zeilentext::offsetAtPoint(const QPoint& punkt) const {
-    for (int k = 0; k < characterCount(); ++k) {
-        if (characterRect(k).contains(punkt)) {
-            return k;
+    // Line by line: only the characters of a line whose band holds the point are tried, as a
+    // screen reader may ask on every move of the pointer.
+    const int anzahl = characterCount();
+    for (int anfang = 0; anfang < anzahl;) {
+        int a = 0;
+        int ende = 0;
+        textAtOffset(anfang, QAccessible::LineBoundary, &a, &ende);
+        const QRect band = characterRect(anfang);
+        if (punkt.y() >= band.top() && punkt.y() <= band.bottom()) {
+            for (int k = anfang; k < ende; ++k) {
+                if (characterRect(k).contains(punkt)) {
+                    return k;
+                }
+            }
         }
+        anfang = ende;
     }
     return -1;
 }

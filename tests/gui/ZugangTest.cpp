@@ -723,6 +723,33 @@ class Sonde : public QAccessibleInterface {
     QAccessible::State state() const override { return {}; }
 };
 
+// The rules as a screen reader's review reads them: line by line, each character where its
+// rectangle says, and every point of a character's rectangle leads back to that character.
+TEST(Zugang, RegelnZeileFuerZeileUndJedesZeichenAnSeinemOrt) {
+    Form3->show();
+    QAccessibleTextInterface* t =
+        QAccessible::queryAccessibleInterface(Form3->Memo1)->textInterface();
+    ASSERT_NE(t, nullptr);
+    const QStringList zeilen = Form3->Memo1->lines();
+    int anfang = 0;
+    for (const QString& zeile : zeilen) {
+        int a = -1;
+        int e = -1;
+        const QString gelesen = t->textAtOffset(anfang, QAccessible::LineBoundary, &a, &e);
+        EXPECT_EQ(gelesen.trimmed(), zeile.trimmed());
+        EXPECT_EQ(a, anfang);
+        anfang = e;
+    }
+    EXPECT_EQ(anfang, t->characterCount());
+    for (int k = 0; k < t->characterCount(); ++k) {
+        const QRect r = t->characterRect(k);
+        ASSERT_FALSE(r.isEmpty()) << "character " << k;
+        EXPECT_EQ(t->offsetAtPoint(r.center()), k) << "character " << k;
+    }
+    EXPECT_EQ(t->offsetAtPoint(QPoint(-1000, -1000)), -1);
+    Form3->hide();
+}
+
 TEST(Zugang, OhneHilfsmittelEntstehtNichts) {
     ASSERT_FALSE(QAccessible::isActive());
     const auto spiele = [] {
