@@ -5,6 +5,7 @@
 #include "Start.h"
 #include "Startmeldungen.h"
 #include "Unit1.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,12 +90,12 @@ start::Umgebung waehleFenstersystem() {
 }
 
 // Qt reads its scale factors as the application is created: those it cannot paint at are set
-// right before, and a factor no screen holds ends the start.
-std::optional<int> richteSkalierungEin() {
+// right before. An infinite factor, at which Qt cannot start, is returned: it ends the start.
+std::optional<double> richteSkalierungEin() {
     const std::string faktor = qgetenv("QT_SCALE_FACTOR").toStdString();
     const std::string liste = qgetenv("QT_SCREEN_SCALE_FACTORS").toStdString();
-    if (const auto zeile = start::unendlicheSkalierung(faktor, liste)) {
-        return endeMit(*zeile);
+    if (start::unendlicheSkalierung(faktor, liste)) {
+        return std::numeric_limits<double>::infinity();
     }
     if (const auto f = start::skalierung(faktor)) {
         qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(*f));
@@ -109,22 +111,43 @@ std::optional<int> richteSkalierungEin() {
 std::unique_ptr<QApplication> starteAnwendung(int& qtArgc, char* argv[],
                                               const start::Umgebung& umgebung) {
     const Startmeldungen halten(umgebung);
-    return std::make_unique<QApplication>(qtArgc, argv);
+    return std::make_unique<ui::Application>(qtArgc, argv);
 }
 
-// A scale at which the main window would not fit the screen ends the start.
-std::optional<int> passtAufDenBildschirm() {
+// The screen's scale, if the main window would not fit the screen's free area at it.
+std::optional<double> zuGrosseSkala() {
     const QScreen* s = QGuiApplication::primaryScreen();
     if (!s) {
         return std::nullopt;
     }
     const QSize bereich = s->availableGeometry().size();
-    if (const auto zeile =
-            start::zuGross({Form1->width(), Form1->height()}, {bereich.width(), bereich.height()},
-                           s->devicePixelRatio())) {
-        return endeMit(*zeile);
+    if (start::passt({Form1->width(), Form1->height()}, {bereich.width(), bereich.height()},
+                     s->devicePixelRatio())) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return s->devicePixelRatio();
+}
+
+// The largest factor that fits, from the main window and the screen's free area at scale 1. Qt
+// tells sizes only in widget pixels, rounded to whole ones, which at a large scale say little of
+// the screen (1024 x 768 at 100 is 10 x 8), and it fixes its scale when it starts: so it is
+// started once more for this, without the scale variables and the desktop's own setting. What
+// is left is the window system's own ratio (a Wayland output's scale), by which the free area
+// is multiplied into the screen's pixels.
+std::optional<double> groessterFaktorBeiEins(int& qtArgc, char* argv[],
+                                             const start::Umgebung& umgebung) {
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
+    richteAnwendungEin();
+    erzeugeFenster();
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) {
+        return std::nullopt;
+    }
+    const QSize frei = s->availableGeometry().size() * s->devicePixelRatio();
+    return start::groessterFaktor({Form1->width(), Form1->height()}, {frei.width(), frei.height()});
 }
 
 } // namespace
@@ -134,18 +157,22 @@ int main(int argc, char* argv[]) {
         return *status;
     }
     const start::Umgebung umgebung = waehleFenstersystem();
-    if (const auto status = richteSkalierungEin()) {
-        return *status;
-    }
+    const std::optional<double> zuGross = richteSkalierungEin();
     if (start::fehltAnzeige(umgebung)) {
-        return endeMit(start::keineAnzeige());
+        // No screen to ask what fits; an infinite factor is refused all the same.
+        return endeMit(zuGross ? start::zuGross(*zuGross, std::nullopt) : start::keineAnzeige());
     }
     int qtArgc = std::min(argc, 1);
-    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
+    if (zuGross) {
+        return endeMit(start::zuGross(*zuGross, groessterFaktorBeiEins(qtArgc, argv, umgebung)));
+    }
+    std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
     richteAnwendungEin();
     erzeugeFenster();
-    if (const auto status = passtAufDenBildschirm()) {
-        return *status;
+    if (const auto skala = zuGrosseSkala()) {
+        // Qt's first start ends here; the windows it made need no clean-up, the program ends.
+        anwendung.reset();
+        return endeMit(start::zuGross(*skala, groessterFaktorBeiEins(qtArgc, argv, umgebung)));
     }
     Form1->show();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 // Runs the end-to-end tests on the real X server named by DISPLAY (see mit-xvfb.sh).
 #include "Anwendung.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 
@@ -15,7 +16,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "e2e_tests needs an X server; run it through tests/e2e/mit-xvfb.sh\n");
         return 1;
     }
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     richteAnwendungEin();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 // ctest runs every test in a process of its own, so each starts like the program does.
 #include "Anwendung.h"
 #include "Unit1.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 
@@ -12,7 +13,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     richteAnwendungEin();
     erzeugeFenster();
     Form1->show();

@@ -1,0 +1,96 @@
+// The application object: a kept key's release stays away from the screen reader.
+#include "platform/Application.h"
+
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace ui {
+
+namespace {
+
+// Keys whose release a screen reader needs whether it kept their press or not: it tracks
+// whether its own modifier (Insert or Caps Lock) and the others are down.
+bool modifiesOthers(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Insert:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application() = default;
+
+Application::Key Application::keyOf(const QKeyEvent& e) {
+    return e.nativeScanCode() != 0 ? Key{e.nativeScanCode(), 0} : Key{0, e.key()};
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
+        return QApplication::notify(receiver, event);
+    }
+    if (receiver->isWindowType()) {
+        return deliverKey(static_cast<QWindow*>(receiver), static_cast<QKeyEvent*>(event));
+    }
+    // The window passes its key on to the focused widget with the same event.
+    if (event == delivering_) {
+        delivered_ = true;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+// The window system's key events come to a window first; the bridge's comes back to it later,
+// not spontaneous, when the screen reader did not keep it.
+bool Application::deliverKey(QWindow* window, QKeyEvent* e) {
+    const Key key = keyOf(*e);
+    const auto held = withScreenReader_.find(key);
+    if (!e->spontaneous()) {
+        const bool result = QApplication::notify(window, e);
+        if (e->type() == QEvent::KeyPress && held != withScreenReader_.end()) {
+            // The screen reader let the press go: its release follows it, as it came.
+            const std::unique_ptr<QKeyEvent> release = std::move(held->second);
+            withScreenReader_.erase(held);
+            if (release) {
+                QApplication::notify(window, release.get());
+            }
+        }
+        return result;
+    }
+    if (e->type() == QEvent::KeyRelease) {
+        if (held == withScreenReader_.end() || modifiesOthers(e->key())) {
+            return QApplication::notify(window, e);
+        }
+        held->second.reset(static_cast<QKeyEvent*>(e->clone()));
+        return true;
+    }
+    // A new press ends what was held of the last one: the screen reader kept that.
+    if (held != withScreenReader_.end()) {
+        withScreenReader_.erase(held);
+    }
+    const QKeyEvent* outer = std::exchange(delivering_, e);
+    const bool outerDelivered = std::exchange(delivered_, false);
+    const bool result = QApplication::notify(window, e);
+    if (!delivered_) {
+        withScreenReader_.emplace(key, nullptr);
+    }
+    delivering_ = outer;
+    delivered_ = outerDelivered;
+    return result;
+}
+
+} // namespace ui
