@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string_view>
 
 namespace start {
@@ -140,7 +139,7 @@ std::optional<std::string> bildschirmSkalierung(std::string_view liste) {
     return geaendert ? std::optional(neu) : std::nullopt;
 }
 
-std::optional<std::string> unendlicheSkalierung(std::string_view wert, std::string_view liste) {
+bool unendlicheSkalierung(std::string_view wert, std::string_view liste) {
     bool unendlich = false;
     if (const auto f = wieQtGelesen(wert)) {
         unendlich = std::isinf(*f) && *f > 0;
@@ -150,29 +149,31 @@ std::optional<std::string> unendlicheSkalierung(std::string_view wert, std::stri
             unendlich = unendlich || std::isinf(*f);
         }
     });
-    if (!unendlich) {
-        return std::nullopt;
-    }
-    return zuGross({1, 1}, {0, 0}, std::numeric_limits<double>::infinity());
+    return unendlich;
 }
 
-std::optional<std::string> zuGross(Masse fenster, Masse bereich, double skala) {
-    if (!(skala > 1) || (fenster.breite <= bereich.breite && fenster.hoehe <= bereich.hoehe)) {
+bool passt(Masse fenster, Masse bereich, double skala) {
+    return !(skala > 1) || (fenster.breite <= bereich.breite && fenster.hoehe <= bereich.hoehe);
+}
+
+std::optional<double> groessterFaktor(Masse fenster, Masse bildschirmpunkte) {
+    // In whole numbers, so that a factor that fits exactly is not lost to rounding.
+    const auto zehntel = [](int frei, int noetig) {
+        return 10 * static_cast<long long>(frei) / std::max(noetig, 1);
+    };
+    const long long hoechstens = std::min(zehntel(bildschirmpunkte.breite, fenster.breite),
+                                          zehntel(bildschirmpunkte.hoehe, fenster.hoehe));
+    if (hoechstens < 10) {
         return std::nullopt;
     }
+    return static_cast<double>(hoechstens) / 10;
+}
+
+std::string zuGross(double skala, std::optional<double> hoechstens) {
     std::string zeile =
         "oktaquad: the scale factor " + zahl(skala) + " makes the window larger than the screen";
-    // The free area is known only in widget pixels, rounded to whole ones: the largest factor
-    // that fits lies between these two. It is named to a tenth where both agree on it.
-    const auto faktor = [&](double rand) {
-        return std::floor(10 * skala *
-                          std::min((bereich.breite + rand) / std::max(fenster.breite, 1),
-                                   (bereich.hoehe + rand) / std::max(fenster.hoehe, 1))) /
-               10;
-    };
-    const double hoechstens = faktor(-0.5);
-    if (std::isfinite(hoechstens) && hoechstens >= 1 && hoechstens == faktor(0.5)) {
-        zeile += " (at most " + zahl(hoechstens) + " fits)";
+    if (hoechstens) {
+        zeile += " (at most " + zahl(*hoechstens) + " fits)";
     }
     return zeile + ": lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI";
 }

@@ -60,9 +60,9 @@ std::optional<double> wieQtGelesen(std::string_view text);
 std::optional<std::string> skalierung(std::string_view wert);
 std::optional<std::string> bildschirmSkalierung(std::string_view liste);
 
-// The one line to end with when Qt would take an infinite factor from QT_SCALE_FACTOR or
-// QT_SCREEN_SCALE_FACTORS: no screen holds a window at that scale.
-std::optional<std::string> unendlicheSkalierung(std::string_view wert, std::string_view liste);
+// Whether Qt would take an infinite factor from QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS: no
+// screen holds a window at that scale, and Qt cannot start at it.
+bool unendlicheSkalierung(std::string_view wert, std::string_view liste);
 
 // Sizes in the pixels Qt's widgets use, which the scale makes larger on the screen.
 struct Masse {
@@ -71,10 +71,17 @@ struct Masse {
 };
 
 // Whether the main window fits the screen's free area at the screen's scale (both sizes in
-// widget pixels), and the one line to end with when it does not: a scale above 1 must leave the
-// whole window on the screen. At 1 or below it always starts, kept on the screen as far as it
-// goes. The line names the largest scale that fits, where there is one of at least 1.
-std::optional<std::string> zuGross(Masse fenster, Masse bereich, double skala);
+// widget pixels): a scale above 1 must leave the whole window on the screen. At 1 or below it
+// always starts, kept on the screen as far as it goes.
+bool passt(Masse fenster, Masse bereich, double skala);
+
+// The largest factor, to a tenth, at which a window of the given size at scale 1 fits a free
+// area given in the screen's own pixels; nothing where not even 1 fits.
+std::optional<double> groessterFaktor(Masse fenster, Masse bildschirmpunkte);
+
+// The one line to end with when the window does not fit at the scale, naming the largest factor
+// that fits where it is known.
+std::string zuGross(double skala, std::optional<double> hoechstens);
 
 // The one line printed when no display is set, and the one printed when Qt could not start its
 // platform for the given reason (Qt's own words).

@@ -167,12 +167,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Faktor{"MinusEins", "QT_SCALE_FACTOR", "-1"}),
     [](const ::testing::TestParamInfo<Faktor>& i) { return std::string(i.param.name); });
 
-// Factors at which the start-up window would not fit the screen: one line and status 1, at once.
-class ZuGross : public ::testing::TestWithParam<Faktor> {};
+// Factors at which the start-up window would not fit the screen: one line and status 1, at once,
+// naming the largest factor that fits. The free area is the whole 1024 x 768 screen, with and
+// without openbox: 768 rows hold the window's 342 up to a factor of 2.24.
+struct ZuGrosserFaktor {
+    Faktor faktor;
+    const char* genannt; // the factor as the line names it
+};
 
-TEST_P(ZuGross, EineZeileUndStatusEins) {
+void PrintTo(const ZuGrosserFaktor& f, std::ostream* os) {
+    *os << f.faktor.name;
+}
+
+class ZuGross : public ::testing::TestWithParam<ZuGrosserFaktor> {};
+
+TEST_P(ZuGross, EineZeileMitDemGroesstenPassendenFaktorUndStatusEins) {
+    ASSERT_EQ(xs::bildschirm(), QSize(1024, 768)) << "the factor that fits is this screen's";
     QProcess programm;
-    programm.setProcessEnvironment(umgebungMit(&GetParam()));
+    programm.setProcessEnvironment(umgebungMit(&GetParam().faktor));
     programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
     ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
     if (!programm.waitForFinished(e2e::Wartezeit)) {
@@ -183,22 +195,27 @@ TEST_P(ZuGross, EineZeileUndStatusEins) {
     const std::string fehler = programm.readAllStandardError().toStdString();
     EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler;
     EXPECT_EQ(programm.exitCode(), 1) << fehler;
-    EXPECT_TRUE(fehler.starts_with("oktaquad: the scale factor ")) << fehler;
-    EXPECT_NE(fehler.find("QT_SCALE_FACTOR"), std::string::npos) << fehler;
-    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "not one line: " << fehler;
+    EXPECT_EQ(fehler, "oktaquad: the scale factor " + std::string(GetParam().genannt) +
+                          " makes the window larger than the screen (at most 2.2 fits): lower "
+                          "QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI\n");
     EXPECT_EQ(programm.readAllStandardOutput().toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faktoren, ZuGross,
-    ::testing::Values(Faktor{"Hundert", "QT_SCALE_FACTOR", "100"},
-                      Faktor{"Tausend", "QT_SCALE_FACTOR", "1e3"},
-                      Faktor{"Drei", "QT_SCALE_FACTOR", "3"},
-                      Faktor{"Groesste", "QT_SCALE_FACTOR", "1e308"},
-                      Faktor{"Unendlich", "QT_SCALE_FACTOR", "inf"},
-                      Faktor{"BildschirmGroesste", "QT_SCREEN_SCALE_FACTORS", "1e308"},
-                      Faktor{"BildschirmUnendlich", "QT_SCREEN_SCALE_FACTORS", "inf"},
-                      Faktor{"Schriftaufloesung", "QT_FONT_DPI", "100000"}),
-    [](const ::testing::TestParamInfo<Faktor>& i) { return std::string(i.param.name); });
+    ::testing::Values(
+        ZuGrosserFaktor{{"Drei", "QT_SCALE_FACTOR", "3"}, "3"},
+        ZuGrosserFaktor{{"Hundert", "QT_SCALE_FACTOR", "100"}, "100"},
+        ZuGrosserFaktor{{"Tausend", "QT_SCALE_FACTOR", "1e3"}, "1000"},
+        ZuGrosserFaktor{{"Groesste", "QT_SCALE_FACTOR", "1e308"}, "1e+308"},
+        ZuGrosserFaktor{{"Unendlich", "QT_SCALE_FACTOR", "inf"}, "inf"},
+        ZuGrosserFaktor{{"BildschirmGroesste", "QT_SCREEN_SCALE_FACTORS", "1e308"}, "1e+308"},
+        ZuGrosserFaktor{{"BildschirmUnendlich", "QT_SCREEN_SCALE_FACTORS", "inf"}, "inf"},
+        // 100000 dots per inch against Qt's 96.
+        ZuGrosserFaktor{{"Schriftaufloesung", "QT_FONT_DPI", "100000"}, "1041.67"},
+        ZuGrosserFaktor{{"Schriftaufloesung1000", "QT_FONT_DPI", "1000"}, "10.4167"}),
+    [](const ::testing::TestParamInfo<ZuGrosserFaktor>& i) {
+        return std::string(i.param.faktor.name);
+    });
 
 } // namespace

@@ -247,57 +247,99 @@ TEST(Skalierung, UnendlicheFaktorenErkannt) {
         {"", "-inf", false},  {"", "nan", false},    {"", "1e308", false},    {"", "", false},
     };
     for (const auto& f : faelle) {
-        const auto zeile = start::unendlicheSkalierung(f.wert, f.liste);
-        EXPECT_EQ(zeile.has_value(), f.unendlich) << '"' << f.wert << "\" \"" << f.liste << '"';
-        if (zeile) {
-            EXPECT_TRUE(zeile->starts_with("oktaquad: the scale factor inf ")) << *zeile;
-            EXPECT_EQ(zeile->find('\n'), std::string::npos) << *zeile;
-        }
+        EXPECT_EQ(start::unendlicheSkalierung(f.wert, f.liste), f.unendlich)
+            << '"' << f.wert << "\" \"" << f.liste << '"';
     }
 }
 
-// The main window must fit the screen's free area at a scale above 1; the line names the largest
-// factor that fits where the free area tells it to a tenth.
-TEST(Skalierung, ZuGrossNurUeberEinsUndMitDemGroesstenPassendenFaktor) {
-    constexpr start::Masse Fenster{302, 342};
+constexpr start::Masse Fenster{302, 342};
+
+// The main window must fit the screen's free area at a scale above 1, both in widget pixels.
+TEST(Skalierung, PasstNurUeberEinsAufDenFreienBereich) {
     const struct {
         start::Masse bereich;
         double skala;
-        bool zuGross;
-        const char* hoechstens; // in the line, if any
+        bool passt;
     } faelle[] = {
-        {{1024, 768}, 1, false, nullptr},
+        {{1024, 768}, 1, true},
         // 1024 x 768 at 2: 512 x 384 free, the 684 rows fit.
-        {{512, 384}, 2, false, nullptr},
-        {{302, 342}, 2.25, false, nullptr},
+        {{512, 384}, 2, true},
+        {{302, 342}, 2.25, true},
         // At 1 or below the window always starts, kept on the screen as far as it goes.
-        {{800, 300}, 1, false, nullptr},
-        {{1600, 1200}, 0.5, false, nullptr},
-        // 1024 x 768 at 3: 341 x 256 free; 768 rows hold 342 at 2.24.
-        {{341, 256}, 3, true, "(at most 2.2 fits)"},
-        {{302, 341}, 2.25, true, "(at most 2.2 fits)"},
-        // At 100 the free area is 10 x 8, too coarse to tell the largest factor.
-        {{10, 8}, 100, true, nullptr},
-        {{0, 0}, 1e308, true, nullptr},
-        {{0, 0}, HUGE_VAL, true, nullptr},
-        // A screen too small even at 1 has no factor above 1 that fits.
-        {{400, 150}, 2, true, nullptr},
+        {{800, 300}, 1, true},
+        {{1600, 1200}, 0.5, true},
+        // 1024 x 768 at 3: 341 x 256 free.
+        {{341, 256}, 3, false},
+        {{302, 341}, 2.25, false},
+        {{301, 342}, 2.25, false},
+        // 1024 x 768 at 100, at 1e308 and at Qt's 100000 dots per inch.
+        {{10, 8}, 100, false},
+        {{0, 0}, 1e308, false},
+        {{1, 1}, 100000.0 / 96, false},
+        {{0, 0}, HUGE_VAL, false},
+        {{400, 150}, 2, false},
     };
     for (const auto& f : faelle) {
-        const auto zeile = start::zuGross(Fenster, f.bereich, f.skala);
-        const std::string fall = std::to_string(f.bereich.breite) + 'x' +
-                                 std::to_string(f.bereich.hoehe) + " at " + std::to_string(f.skala);
-        ASSERT_EQ(zeile.has_value(), f.zuGross) << fall;
-        if (!zeile) {
-            continue;
-        }
-        EXPECT_TRUE(zeile->starts_with("oktaquad: the scale factor ")) << *zeile;
-        EXPECT_NE(zeile->find("QT_SCALE_FACTOR"), std::string::npos) << *zeile;
-        EXPECT_EQ(zeile->find('\n'), std::string::npos) << *zeile;
-        EXPECT_EQ(zeile->find("at most") != std::string::npos, f.hoechstens != nullptr) << *zeile;
-        if (f.hoechstens) {
-            EXPECT_NE(zeile->find(f.hoechstens), std::string::npos) << *zeile;
-        }
+        EXPECT_EQ(start::passt(Fenster, f.bereich, f.skala), f.passt)
+            << f.bereich.breite << 'x' << f.bereich.hoehe << " at " << f.skala;
+    }
+}
+
+// The largest factor that fits, from the window at scale 1 and the free area in the screen's
+// pixels, to a tenth and never above what fits.
+TEST(Skalierung, GroessterPassenderFaktorAufEinZehntel) {
+    const struct {
+        start::Masse bildschirmpunkte;
+        std::optional<double> hoechstens;
+    } faelle[] = {
+        // 768 rows hold the 342 at 2.24.
+        {{1024, 768}, 2.2},
+        {{1366, 768}, 2.2},
+        {{1920, 1080}, 3.1},
+        {{3840, 2160}, 6.3},
+        // Qt's offscreen screen.
+        {{800, 800}, 2.3},
+        // The width can be the narrower: 500 columns hold the 302 at 1.66.
+        {{500, 2000}, 1.6},
+        // Exactly twice the window fits at 2; one pixel less does not.
+        {{604, 684}, 2},
+        {{603, 684}, 1.9},
+        {{604, 683}, 1.9},
+        {{302, 342}, 1},
+        // Not even 1 fits.
+        {{301, 342}, std::nullopt},
+        {{800, 300}, std::nullopt},
+        {{0, 0}, std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(start::groessterFaktor(Fenster, f.bildschirmpunkte), f.hoechstens)
+            << f.bildschirmpunkte.breite << 'x' << f.bildschirmpunkte.hoehe;
+    }
+}
+
+// One line naming the refused factor as Qt took it and, where known, the largest that fits.
+TEST(Skalierung, ZuGrossNenntDenFaktorUndDenGroesstenPassenden) {
+    const std::string rat = ": lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI";
+    const std::string anfang = "oktaquad: the scale factor ";
+    const std::string mitte = " makes the window larger than the screen";
+    const struct {
+        double skala;
+        std::optional<double> hoechstens;
+        std::string zeile;
+    } faelle[] = {
+        {3, 2.2, anfang + "3" + mitte + " (at most 2.2 fits)" + rat},
+        {100, 2.2, anfang + "100" + mitte + " (at most 2.2 fits)" + rat},
+        {1e308, 2.2, anfang + "1e+308" + mitte + " (at most 2.2 fits)" + rat},
+        {HUGE_VAL, 2.2, anfang + "inf" + mitte + " (at most 2.2 fits)" + rat},
+        {100000.0 / 96, 2.2, anfang + "1041.67" + mitte + " (at most 2.2 fits)" + rat},
+        {100, 6.3, anfang + "100" + mitte + " (at most 6.3 fits)" + rat},
+        {2.5, 2, anfang + "2.5" + mitte + " (at most 2 fits)" + rat},
+        // Where the screen tells nothing, or nothing fits: the line without it.
+        {HUGE_VAL, std::nullopt, anfang + "inf" + mitte + rat},
+        {2, std::nullopt, anfang + "2" + mitte + rat},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(start::zuGross(f.skala, f.hoechstens), f.zeile);
     }
 }
 
