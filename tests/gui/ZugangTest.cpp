@@ -509,10 +509,7 @@ TEST_F(Lauscher, ScrollenWechseltDieZelleAnEinemPlatz) {
     // Scrolled the way a screen reader user would: the arrow's own press action.
     QAccessibleInterface* links = QAccessible::queryAccessibleInterface(Form1->sb2);
     links->actionInterface()->doAction(Druecken);
-    for (int k = 0; k < 200 && VersatzX != 1; ++k) {
-        QTest::qWait(10);
-    }
-    ASSERT_EQ(VersatzX, 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return VersatzX == 1; }, 2000)) << VersatzX;
 
     EXPECT_EQ(t->cellAt(0, 0), ecke);
     EXPECT_EQ(ecke->rect(), ort);
@@ -822,8 +819,16 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
         EXPECT_FALSE(dialog->isModalShowing());
         // The dialog opens from the event loop, and the game is the same when it closes.
         const Stand davor = stand();
+        bool geschlossen = false;
         EXPECT_TRUE(testhilfe::mitDialog(
-            dialog, [] { QTest::qWait(50); }, [dialog = dialog] { dialog->close(); }));
+            dialog,
+            [&geschlossen] {
+                EXPECT_TRUE(QTest::qWaitFor([&geschlossen] { return geschlossen; }, 2000));
+            },
+            [&geschlossen, dialog = dialog] {
+                geschlossen = true;
+                dialog->close();
+            }));
         EXPECT_TRUE(stand() == davor);
     }
 
@@ -924,18 +929,14 @@ TEST_F(Lauscher, NachEinemDialogKommtDerFokusZurueck) {
     EXPECT_TRUE(ohneFokus) << "a cell kept the focus behind the dialog";
     // The main window is active again: its cell is told to have the focus once more.
     aktiviereHauptfenster();
-    for (int k = 0; k < 100 && artenVon(zelle).empty(); ++k) {
-        QTest::qWait(10);
-    }
+    EXPECT_TRUE(QTest::qWaitFor([zelle] { return !artenVon(zelle).empty(); }, 1000));
     EXPECT_EQ(artenVon(zelle), std::vector{QAccessible::Focus});
     EXPECT_EQ(fokussierteZelle(), zelle);
 
     // A new game of another size starts at the top-left cell.
     testhilfe::neuesSpielMit(1, 0);
     aktiviereHauptfenster();
-    for (int k = 0; k < 100 && !brett()->child(0)->state().focused; ++k) {
-        QTest::qWait(10);
-    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return brett()->child(0)->state().focused; }, 1000));
     EXPECT_EQ(fokussierteZelle(), brett()->child(0));
 }
 
