@@ -28,8 +28,13 @@ void TForm1::imFeldMouseDown(QObject*, ui::MouseButton, Qt::KeyboardModifiers, i
 }
 
 void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
-    // A release counts only after a press on the board, and only while a game is in play.
-    if (!MausGedrueckt || !SpielLaeuft) {
+    // A release counts only after a press on the board, and only while a game is in play; on a
+    // finished board it plays nothing and changes nothing, but a screen reader hears how to go on.
+    if (!MausGedrueckt) {
+        return;
+    }
+    if (!SpielLaeuft) {
+        meldeSpielVorbei();
         return;
     }
     MausGedrueckt = false;
@@ -42,12 +47,12 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
         aktion = Aktion::MarkierungWechseln;
     }
 
-    const int geraeumtVorher = geraeumtVorDemZug();
+    const BrettVorDemZug vorher = brettVorDemZug();
     const Zugergebnis z = ziehe(t.spalte, t.zeile, aktion);
     if (z.ergebnis == Ergebnis::Verloren) {
         sbNeuesSpiel->setCaption(QStringLiteral("Verloren!"));
         zeichneFeld();
-        meldeZug(t.spalte, t.zeile, z.ergebnis, geraeumtVorher);
+        meldeZug(t.spalte, t.zeile, aktion, z.ergebnis, vorher);
         return;
     }
     zeigeZaehler(z.prozent);
@@ -56,7 +61,7 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
     }
     zeichneFeld();
     if (aktion != Aktion::Keine) {
-        meldeZug(t.spalte, t.zeile, z.ergebnis, geraeumtVorher);
+        meldeZug(t.spalte, t.zeile, aktion, z.ergebnis, vorher);
     }
 }
 

@@ -14,11 +14,14 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <array>
+
 using namespace game;
 
 namespace {
 
 QPointer<ui::AccessibleGrid> brett;
+QPointer<TForm1> fenster;
 
 const QString Markieren = QStringLiteral("Markieren");
 
@@ -32,6 +35,46 @@ QPoint mitte(int zeile, int spalte) {
 Treffer zelleAn(int zeile, int spalte) {
     const QPoint m = mitte(zeile, spalte);
     return zelleBei(m.x(), m.y());
+}
+
+// Board cell (spalte, zeile)'s bit in BrettVorDemZug::offen.
+std::size_t feldnummer(int spalte, int zeile) {
+    return (static_cast<std::size_t>(spalte) - 1) * MaxGroesse + static_cast<std::size_t>(zeile) -
+           1;
+}
+
+// The board rows marked in `zeilen` (1 .. hoehe) as the shortest run round the torus that holds
+// them all: rows 23, 24, 1 and 2 of 24 are "Zeilen 23 bis 2". Of two runs as short, the one
+// that does not wrap reads better.
+QString zeilenbereich(const std::array<bool, MaxGroesse + 1>& zeilen, int hoehe) {
+    int beste = 0;
+    int anfang = 0;
+    int ende = 0;
+    for (int s = 1; s <= hoehe; ++s) {
+        if (!zeilen[static_cast<std::size_t>(s)]) {
+            continue;
+        }
+        // The run from s ends at the last marked row before s, round the torus.
+        int e = s == 1 ? hoehe : s - 1;
+        while (!zeilen[static_cast<std::size_t>(e)]) {
+            e = e == 1 ? hoehe : e - 1;
+        }
+        const int laenge = (e - s + hoehe) % hoehe + 1;
+        const bool besser =
+            beste == 0 || laenge < beste || (laenge == beste && s <= e && anfang > ende);
+        if (besser) {
+            beste = laenge;
+            anfang = s;
+            ende = e;
+        }
+    }
+    if (beste == hoehe) {
+        return QStringLiteral("alle Zeilen");
+    }
+    if (anfang == ende) {
+        return QStringLiteral("Zeile %1").arg(anfang);
+    }
+    return QStringLiteral("Zeilen %1 bis %2").arg(anfang).arg(ende);
 }
 
 QString ortAufDemBrett(const Treffer& z) {
@@ -135,15 +178,27 @@ class Brettzellen : public ui::GridCells {
 } // namespace
 
 void meldeBrettZugangAn(TForm1* form) {
+    fenster = form;
     delete brett;
     brett = new ui::AccessibleGrid(form->imFeld, std::make_unique<Brettzellen>(form));
 }
 
-int geraeumtVorDemZug() {
-    return brett != nullptr && QAccessible::isActive() ? geraeumteFelder() : 0;
+BrettVorDemZug brettVorDemZug() {
+    BrettVorDemZug b;
+    if (brett == nullptr || !QAccessible::isActive()) {
+        return b;
+    }
+    b.gemerkt = true;
+    for (int i = 1; i <= Breite; ++i) {
+        for (int j = 1; j <= Hoehe; ++j) {
+            b.offen[feldnummer(i, j)] = Spielfeld(i, j).Aufgedeckt;
+        }
+    }
+    return b;
 }
 
-void meldeZug(int spalte, int zeile, Ergebnis ergebnis, int geraeumtVorher) {
+void meldeZug(int spalte, int zeile, Aktion aktion, Ergebnis ergebnis,
+              const BrettVorDemZug& vorher) {
     if (brett == nullptr) {
         return;
     }
@@ -152,7 +207,7 @@ void meldeZug(int spalte, int zeile, Ergebnis ergebnis, int geraeumtVorher) {
     // The cells first, then the focus: a screen reader that reads the focused cell reads it new.
     brett->cellsChanged();
     brett->setCurrentCell(tabellenzeile, tabellenspalte);
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() || !vorher.gemerkt) {
         return;
     }
     // The result is told as a message of its own: a screen reader that already follows the
@@ -161,16 +216,48 @@ void meldeZug(int spalte, int zeile, Ergebnis ergebnis, int geraeumtVorher) {
     if (ergebnis == Ergebnis::Verloren) {
         meldung += QStringLiteral(", Verloren!");
     } else {
-        // A reveal that opened more than the played cell says how many opened, flags aside.
-        const int aufgedeckt = geraeumteFelder() - geraeumtVorher;
+        // A reveal that opened more than the played cell says how many opened and in which
+        // board rows, so that the player re-reads those rows and no others. Columns would
+        // lengthen every such message and save no key: review reads a whole row with one.
+        std::array<bool, MaxGroesse + 1> zeilen{};
+        int aufgedeckt = 0;
+        for (int i = 1; i <= Breite; ++i) {
+            for (int j = 1; j <= Hoehe; ++j) {
+                if (Spielfeld(i, j).Aufgedeckt && !vorher.offen[feldnummer(i, j)]) {
+                    ++aufgedeckt;
+                    zeilen[static_cast<std::size_t>(j)] = true;
+                }
+            }
+        }
         if (aufgedeckt > 1) {
-            meldung += QStringLiteral(", %1 Felder aufgedeckt").arg(aufgedeckt);
+            meldung += QStringLiteral(", %1 Felder aufgedeckt, %2")
+                           .arg(aufgedeckt)
+                           .arg(zeilenbereich(zeilen, Hoehe));
+        }
+        // A right click on a hidden cell tells the mines left as the strip shows them, also
+        // when no flag was left to set.
+        if (aktion == Aktion::MarkierungWechseln && !vorher.offen[feldnummer(spalte, zeile)] &&
+            fenster != nullptr) {
+            meldung += QStringLiteral(", ") + fenster->laBomben->caption();
         }
         if (ergebnis == Ergebnis::Gewonnen) {
             meldung += QStringLiteral(", Gewonnen!");
         }
     }
     ui::announce(brett->control(), meldung);
+}
+
+void meldeSpielVorbei() {
+    if (brett == nullptr || fenster == nullptr || !QAccessible::isActive()) {
+        return;
+    }
+    // Only the new game button starts a game; a shown outcome on it is cleared by a first click.
+    const QString knopf = fenster->sbNeuesSpiel->caption();
+    const QString neu = QStringLiteral("[Neues Spiel]");
+    ui::announce(brett->control(),
+                 knopf == neu
+                     ? QStringLiteral("Spiel vorbei: %1 klicken").arg(neu)
+                     : QStringLiteral("Spiel vorbei: erst %1, dann %2 klicken").arg(knopf, neu));
 }
 
 void meldeNeuesBrett() {
