@@ -5,7 +5,6 @@
 #include "platform/AccessibleText.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
-#include "platform/RepeatedClick.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -144,9 +143,7 @@ class KnopfZugang : public QAccessibleWidget {
     QStringList actionNames() const override { return {pressAction()}; }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
-        // Orca's press action after a click it took for failed would click a second time.
-        if (name != pressAction() || !knopf()->isEnabled() ||
-            detail::pressActionRepeatsClick(rect())) {
+        if (name != pressAction() || !knopf()->isEnabled()) {
             return;
         }
         QTimer::singleShot(0, knopf(), [k = QPointer<SpeedButton>(knopf())] {
@@ -170,12 +167,7 @@ QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
 } // namespace
 
 void installAccessibility() {
-    static const bool installiert = [] {
-        QAccessible::installFactory(fabrik);
-        detail::watchForRepeatedClicks();
-        return true;
-    }();
-    (void)installiert;
+    QAccessible::installFactory(fabrik); // Qt installs a factory once, however often asked
 }
 
 void announce(QWidget* w, const QString& text) {

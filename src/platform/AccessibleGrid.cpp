@@ -2,7 +2,6 @@
 #include "platform/AccessibleGrid.h"
 
 #include "platform/AccessibleLeaf.h"
-#include "platform/RepeatedClick.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -220,10 +219,6 @@ QString Zelle::localizedActionDescription(const QString& name) const {
 
 void Zelle::doAction(const QString& name) {
     if (!isValid() || !actionNames().contains(name)) {
-        return;
-    }
-    // Orca's press action after a click it took for failed would play the cell a second time.
-    if (name == pressAction() && detail::pressActionRepeatsClick(rect())) {
         return;
     }
     tabelle_->zellen().doAction(zeile_, spalte_, name);

@@ -550,20 +550,19 @@ QPoint aufDemFenster(int c, int r) {
     return Form1->imFeld->mapTo(Form1, mitte(c, r));
 }
 
-// Orca repeats a click it wrongly takes for failed one pixel to the right, at once: while a
-// screen reader listens that repeat plays nothing, and any other second click still plays.
-TEST(Zugang, OrcasWiederholterKlickSpieltNichtNochEinmal) {
+// Every click plays, also while a screen reader listens: a second click at once one pixel on
+// (a hand's jitter) plays again, and so does a press action next to clicks.
+TEST(Zugang, JederKlickSpieltAuchMitSchirmleser) {
     struct Fall {
         const char* was;
         bool hilfsmittel;
         QPoint versatz;
-        quint64 spaeter;
-        bool flaggeBleibt; // the second right click was dropped
     };
     const std::vector<Fall> faelle{
-        {"Orca's repeat", true, {1, 0}, 30, true},   {"two pixels on", true, {2, 0}, 30, false},
-        {"one pixel down", true, {0, 1}, 30, false}, {"later", true, {1, 0}, 700, false},
-        {"same place", true, {0, 0}, 30, false},     {"no screen reader", false, {1, 0}, 30, false},
+        {"one pixel right", true, {1, 0}},
+        {"one pixel left", true, {-1, 0}},
+        {"same place", true, {0, 0}},
+        {"one pixel right, no screen reader", false, {1, 0}},
     };
     quint64 zeit = 100000;
     for (const Fall& f : faelle) {
@@ -577,44 +576,20 @@ TEST(Zugang, OrcasWiederholterKlickSpieltNichtNochEinmal) {
         const QPoint ort = aufDemFenster(3, 1);
         sendeKlick({ort, Qt::RightButton, zeit});
         ASSERT_TRUE(Spielfeld(3, 1).Markiert);
-        sendeKlick({ort + f.versatz, Qt::RightButton, zeit + f.spaeter});
-        EXPECT_EQ(Spielfeld(3, 1).Markiert, f.flaggeBleibt);
-        // A third click elsewhere on the cell plays again.
-        sendeKlick({ort + QPoint(0, 3), Qt::RightButton, zeit + f.spaeter + 30});
-        EXPECT_EQ(Spielfeld(3, 1).Markiert, !f.flaggeBleibt);
+        sendeKlick({ort + f.versatz, Qt::RightButton, zeit + 30});
+        EXPECT_FALSE(Spielfeld(3, 1).Markiert);
     }
-}
-
-// After a left click it took for failed Orca also calls the press action of the same object,
-// before or after its clicks reach the program: an arrow still scrolls once.
-TEST(Zugang, OrcasAktionNachDemKlickRolltNurEinmal) {
     ZugangAn an;
     bereite(Minen);
     QAccessibleInterface* pfeil = QAccessible::queryAccessibleInterface(Form1->sb1);
     const QPoint ort = Form1->sb1->geometry().center();
-    quint64 zeit = 500000;
-    const std::vector<std::pair<const char*, bool>> faelle{{"clicks first", true},
-                                                           {"action first", false}};
-    for (const auto& [was, klicksZuerst] : faelle) {
-        SCOPED_TRACE(was);
-        const int vorher = VersatzY;
-        zeit += 10000;
-        if (!klicksZuerst) {
-            pfeil->actionInterface()->doAction(Druecken);
-            QCoreApplication::processEvents(); // the action's queued click
-        }
-        sendeKlick({ort, Qt::LeftButton, zeit});
-        sendeKlick({ort + QPoint(1, 0), Qt::LeftButton, zeit + 20});
-        if (klicksZuerst) {
-            pfeil->actionInterface()->doAction(Druecken);
-            QCoreApplication::processEvents();
-        }
-        EXPECT_EQ(VersatzY, (vorher + 1) % Hoehe);
-    }
-    // The player's own action a while later scrolls again.
-    QTest::qWait(2100);
     pfeil->actionInterface()->doAction(Druecken);
-    EXPECT_TRUE(QTest::qWaitFor([] { return VersatzY == 3 % Hoehe; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return VersatzY == 1 % Hoehe; }, 2000));
+    sendeKlick({ort, Qt::LeftButton, zeit + 10000});
+    sendeKlick({ort + QPoint(1, 0), Qt::LeftButton, zeit + 10020});
+    EXPECT_EQ(VersatzY, 3 % Hoehe);
+    pfeil->actionInterface()->doAction(Druecken);
+    EXPECT_TRUE(QTest::qWaitFor([] { return VersatzY == 4 % Hoehe; }, 2000));
 }
 
 TEST_F(Lauscher, ZellenGehenMitDemBrettUndMitSeinerGroesse) {
