@@ -14,10 +14,8 @@ scripts/install-deps.sh --tests
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)" -LE orca
-# Orca's own timing varies with the machine's load, and on a busy machine about one in forty of
-# its synthesized right clicks reaches the game as two: its test runs alone, with a second
-# attempt.
-ctest --preset "$preset" -L orca --repeat until-pass:2
+# The screen reader's tests time what it says, so they run alone.
+ctest --preset "$preset" -L orca
 
 if [ "$preset" = release ]; then
     # What platforms without X11 build, with the compiler of the BSDs and macOS: only the
