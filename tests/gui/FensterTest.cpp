@@ -3,11 +3,14 @@
 #include "Orakel.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "game/Spielfeld.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -51,14 +54,57 @@ TEST(Start, BrettflaecheUndPfeile) {
     EXPECT_EQ(Form1->sb3->geometry(), QRect(272, 176, 30, 30));
 }
 
+// What a player finds at a point of the window's client area, and what a left click there
+// opens: the buttons reach to their last pixel and not one beyond, the counters and bars of the
+// status strip open nothing.
+enum class Oeffnet { Nichts, NeuesSpiel, Info };
+
+Oeffnet klickeImFenster(QPoint p) {
+    bool info = false;
+    const bool neuesSpiel = testhilfe::mitDialog(
+        Form2,
+        [&] {
+            info = testhilfe::mitDialog(
+                Form3, [p] { QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, p); },
+                [] { Form3->close(); });
+        },
+        [] { Form2->close(); });
+    return neuesSpiel ? Oeffnet::NeuesSpiel : (info ? Oeffnet::Info : Oeffnet::Nichts);
+}
+
+TEST(Start, SteuerelementeWoDerSpielerSieFindet) {
+    const struct {
+        const char* wo;
+        QPoint punkt;
+        QWidget* dort;
+        Oeffnet oeffnet;
+    } faelle[] = {
+        {"[Neues Spiel], top left", {1, 10}, Form1->sbNeuesSpiel, Oeffnet::NeuesSpiel},
+        {"[Neues Spiel], bottom right", {81, 31}, Form1->sbNeuesSpiel, Oeffnet::NeuesSpiel},
+        {"left of [Neues Spiel]", {0, 20}, Form1->Panel1, Oeffnet::Nichts},
+        {"above [Neues Spiel]", {40, 9}, Form1->Panel1, Oeffnet::Nichts},
+        {"below [Neues Spiel]", {40, 32}, Form1->Panel1, Oeffnet::Nichts},
+        {"[?], top left", {272, 10}, Form1->sbInfo, Oeffnet::Info},
+        {"[?], bottom right", {294, 31}, Form1->sbInfo, Oeffnet::Info},
+        {"right of [?]", {295, 20}, Form1->Panel1, Oeffnet::Nichts},
+        {"mine counter", {96, 6}, Form1->laBomben, Oeffnet::Nichts},
+        {"cleared counter", {186, 6}, Form1->laGebiet, Oeffnet::Nichts},
+        {"mine bar, top left", {92, 16}, Form1->PBar1, Oeffnet::Nichts},
+        {"mine bar, bottom right", {172, 31}, Form1->PBar1, Oeffnet::Nichts},
+        {"between the bars", {178, 24}, Form1->Panel1, Oeffnet::Nichts},
+        {"cleared bar, top left", {184, 16}, Form1->PBar2, Oeffnet::Nichts},
+        {"cleared bar, bottom right", {264, 31}, Form1->PBar2, Oeffnet::Nichts},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(Form1->childAt(f.punkt), f.dort) << f.wo;
+        EXPECT_EQ(klickeImFenster(f.punkt), f.oeffnet) << f.wo;
+    }
+    EXPECT_EQ(AnzahlMinen, 10);
+    EXPECT_TRUE(SpielLaeuft);
+}
+
 TEST(Start, SteuerelementeAnIhrenPlaetzen) {
-    EXPECT_EQ(Form1->sbNeuesSpiel->geometry(), QRect(1, 10, 81, 22));
-    EXPECT_EQ(Form1->sbInfo->geometry(), QRect(272, 10, 23, 22));
     EXPECT_EQ(Form1->sbInfo->caption(), QStringLiteral("[?]"));
-    EXPECT_EQ(Form1->PBar1->geometry(), QRect(92, 16, 81, 16));
-    EXPECT_EQ(Form1->PBar2->geometry(), QRect(184, 16, 81, 16));
-    EXPECT_EQ(Form1->laBomben->pos(), QPoint(94, 0));
-    EXPECT_EQ(Form1->laGebiet->pos(), QPoint(184, 0));
     for (QWidget* w :
          {static_cast<QWidget*>(Form1->sbNeuesSpiel), static_cast<QWidget*>(Form1->sbInfo),
           static_cast<QWidget*>(Form1->sb1), static_cast<QWidget*>(Form1->sb2),
