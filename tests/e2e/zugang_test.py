@@ -8,6 +8,8 @@ reveals cells through their actions and reads the results back from the bus.
 
 import ctypes
 import os
+import random
+import re
 import subprocess
 import sys
 import time
@@ -157,6 +159,46 @@ class Zugang(unittest.TestCase):
                 )
                 self.assertFalse(zelle.getState().contains(pyatspi.STATE_DEFUNCT))
 
+    def test_2a_jeder_mausklick_kommt_an(self):
+        """A player with the mouse while assistive technology listens: every click lands, also
+        quick ones with a hand's jitter of 0 to 2 pixels. The board is left as it was."""
+        self.assertIsNotNone(self.brett)
+        zufall = random.Random(27)
+
+        def klicke(mitte, knopf, mal):
+            """`mal` clicks at once, each somewhere within 2 pixels right of and below `mitte`."""
+            befehl = []
+            for _ in range(mal):
+                x, y = mitte[0] + zufall.randint(0, 2), mitte[1] + zufall.randint(0, 2)
+                befehl += ["mousemove", str(x), str(y), "click", str(knopf)]
+            subprocess.run(["xdotool", *befehl], check=True)
+
+        def mitte_von(objekt):
+            x, y, b, h = objekt.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return x + b // 2, y + h // 2
+
+        # Three quick right clicks set a flag, or take it off: a lost click leaves the opposite.
+        zelle = self.brett.queryTable().getAccessibleAt(4, 4)
+        for folge in range(12):
+            klicke(mitte_von(zelle), 3, 3)
+            zaehler = "Minen: 9" if folge % 2 == 0 else "Minen: 10"
+            self.assertTrue(
+                warte_auf(lambda: finde(self.fenster, zaehler, pyatspi.ROLE_LABEL)),
+                f"burst {folge}: the counter does not show {zaehler!r}",
+            )
+        # Bursts of five clicks on an arrow scroll five rows each, once round the board.
+        pfeil = finde(self.fenster, "Nach oben", pyatspi.ROLE_PUSH_BUTTON)
+        zeile = re.compile(r"Zeile (\d+)")
+
+        def oben():
+            ecke = self.brett.queryTable().getAccessibleAt(0, 0)
+            return int(zeile.search(ecke.description).group(1))
+
+        anfang = oben()
+        for ziel in (anfang % 10 + 5 if anfang <= 5 else anfang - 5, anfang):
+            klicke(mitte_von(pfeil), 1, 5)
+            self.assertTrue(warte_auf(lambda: oben() == ziel), f"row {oben()} on top, not {ziel}")
+
     def test_3_aktionen_der_zellen_ziehen(self):
         self.assertIsNotNone(self.brett)
         tabelle = self.brett.queryTable()
@@ -172,9 +214,8 @@ class Zugang(unittest.TestCase):
         # The move's result shows in the main window's notification.
         rahmen = finde(self.app, "Oktaquad", pyatspi.ROLE_FRAME)
         self.assertIsNotNone(rahmen, "the main window is no frame")
-        meldung = finde(rahmen, "markiert", pyatspi.ROLE_NOTIFICATION)
+        meldung = finde(rahmen, "markiert, Minen: 9", pyatspi.ROLE_NOTIFICATION)
         self.assertIsNotNone(meldung, "the window has no notification")
-        self.assertEqual(meldung.name, "markiert")
         self.assertTrue(meldung.getState().contains(pyatspi.STATE_SHOWING))
 
         # Reveal cells until one opens; a mine ends the game, which the button tells.
