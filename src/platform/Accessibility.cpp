@@ -5,6 +5,7 @@
 #include "platform/AccessibleText.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/x11/Schirmleserklick.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -168,6 +169,7 @@ QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
 
 void installAccessibility() {
     QAccessible::installFactory(fabrik); // Qt installs a factory once, however often asked
+    x11::verwirfSchirmleserWiederholung();
 }
 
 void announce(QWidget* w, const QString& text) {

@@ -1,5 +1,6 @@
 // The forms' questions to the X server where there is none: no answers, nothing done.
 #include "platform/x11/Fenstersystem.h"
+#include "platform/x11/Schirmleserklick.h"
 
 namespace ui::x11 {
 
@@ -16,5 +17,7 @@ void nurSchliessknopf(QWidget*) {}
 void bildeWiederAb(QWidget*) {}
 
 void wacheUeberModales(void (*)(QWidget*)) {}
+
+void verwirfSchirmleserWiederholung() {}
 
 } // namespace ui::x11

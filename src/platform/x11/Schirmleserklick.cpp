@@ -1,0 +1,95 @@
+// The screen reader's repeated click, dropped among the X server's events.
+#include "platform/x11/Schirmleserklick.h"
+
+#include "platform/ScreenReaderRepeat.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QAccessible>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QInputDevice>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace ui::x11 {
+
+namespace {
+
+// Only the X server knows which device a press came from: Qt tells the master pointer alone.
+class Wache : public QAbstractNativeEventFilter {
+  public:
+    explicit Wache(xcb_connection_t* c) {
+        const char name[] = "XInputExtension";
+        const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> r(
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr),
+            &std::free);
+        xi2_ = r && r->present ? r->major_opcode : 0;
+    }
+
+    bool nativeEventFilter(const QByteArray& art, void* nachricht, qintptr*) override {
+        if (xi2_ == 0 || art != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* e = static_cast<const xcb_generic_event_t*>(nachricht);
+        if ((e->response_type & 0x7f) != XCB_GE_GENERIC) {
+            return false;
+        }
+        // Qt takes the pointer through XInput 2: a press comes as one of its device events.
+        const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        if (g->extension != xi2_ || (g->event_type != XCB_INPUT_BUTTON_PRESS &&
+                                     g->event_type != XCB_INPUT_BUTTON_RELEASE)) {
+            return false;
+        }
+        const auto* k = reinterpret_cast<const xcb_input_button_press_event_t*>(e);
+        const quint32 knopf = 1U << std::min<quint32>(k->detail, 31);
+        if (g->event_type == XCB_INPUT_BUTTON_RELEASE) {
+            const bool verschluckt = (verschluckt_ & knopf) != 0;
+            verschluckt_ &= ~knopf;
+            return verschluckt;
+        }
+        if (!QAccessible::isActive()) {
+            return false;
+        }
+        const bool wiederholt = wiederholung_.isRepeat(
+            {k->detail, k->root_x >> 16, k->root_y >> 16, k->time, synthetisch(k->sourceid)});
+        if (wiederholt) {
+            verschluckt_ |= knopf;
+        }
+        return wiederholt;
+    }
+
+  private:
+    // XTest's devices are named after their master ("Virtual core XTEST pointer"); Qt knows
+    // every device by the X server's number for it.
+    static bool synthetisch(xcb_input_device_id_t geraet) {
+        const QList<const QInputDevice*> geraete = QInputDevice::devices();
+        return std::any_of(geraete.begin(), geraete.end(), [geraet](const QInputDevice* d) {
+            return d->systemId() == geraet && d->name().endsWith(QLatin1String("XTEST pointer"));
+        });
+    }
+
+    quint8 xi2_ = 0;
+    detail::ScreenReaderRepeat wiederholung_;
+    quint32 verschluckt_ = 0; // buttons whose press was dropped, until their release
+};
+
+} // namespace
+
+void verwirfSchirmleserWiederholung() {
+    static std::unique_ptr<Wache> wache;
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    // Qt's offscreen platform answers as X11 too, without a connection.
+    if (wache || x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    wache = std::make_unique<Wache>(x11->connection());
+    qApp->installNativeEventFilter(wache.get());
+}
+
+} // namespace ui::x11
