@@ -54,28 +54,43 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
 }
 
-// The window system's key events come to a window first; the bridge's comes back to it later,
-// not spontaneous, when the screen reader did not keep it.
+// A key's release to the window, past the bridge: it takes only spontaneous events.
+bool Application::deliverPastBridge(QWindow* window, const QKeyEvent& e) {
+    QKeyEvent release(e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(),
+                      e.nativeModifiers(), e.text(), e.isAutoRepeat(),
+                      static_cast<quint16>(e.count()), e.device());
+    release.setTimestamp(e.timestamp());
+    return QApplication::notify(window, &release);
+}
+
+// The window system's key events come to a window first; the bridge's come back to it later,
+// not spontaneous, when the screen reader did not keep them or did not answer in time.
 bool Application::deliverKey(QWindow* window, QKeyEvent* e) {
     const Key key = keyOf(*e);
     const auto held = withScreenReader_.find(key);
     if (!e->spontaneous()) {
         const bool result = QApplication::notify(window, e);
         if (e->type() == QEvent::KeyPress && held != withScreenReader_.end()) {
-            // The screen reader let the press go: its release follows it, as it came.
-            const std::unique_ptr<QKeyEvent> release = std::move(held->second);
-            withScreenReader_.erase(held);
-            if (release) {
-                QApplication::notify(window, release.get());
+            if (held->second.release) {
+                deliverPastBridge(window, *held->second.release);
+                withScreenReader_.erase(held);
+            } else {
+                held->second.back = true;
             }
         }
         return result;
     }
     if (e->type() == QEvent::KeyRelease) {
-        if (held == withScreenReader_.end() || modifiesOthers(e->key())) {
+        if (held == withScreenReader_.end()) {
             return QApplication::notify(window, e);
         }
-        held->second.reset(static_cast<QKeyEvent*>(e->clone()));
+        // Even a press that came back may be one the screen reader is still acting on: the
+        // bridge gives up waiting after 100 ms. So the release never goes to the screen reader.
+        if (held->second.back) {
+            withScreenReader_.erase(held);
+            return deliverPastBridge(window, *e);
+        }
+        held->second.release.reset(static_cast<QKeyEvent*>(e->clone()));
         return true;
     }
     // A new press ends what was held of the last one: the screen reader kept that.
@@ -85,8 +100,8 @@ bool Application::deliverKey(QWindow* window, QKeyEvent* e) {
     const QKeyEvent* outer = std::exchange(delivering_, e);
     const bool outerDelivered = std::exchange(delivered_, false);
     const bool result = QApplication::notify(window, e);
-    if (!delivered_) {
-        withScreenReader_.emplace(key, nullptr);
+    if (!delivered_ && !modifiesOthers(e->key())) {
+        withScreenReader_.emplace(key, Held{});
     }
     delivering_ = outer;
     delivered_ = outerDelivered;

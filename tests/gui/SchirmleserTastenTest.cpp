@@ -1,5 +1,5 @@
-// A screen reader's command keys: the release of a key it kept never reaches it, every other
-// key reaches the widget whole and in order.
+// A screen reader's command keys: the release of a key whose press went to it never reaches
+// it, but for its modifiers; every key it does not keep reaches the widget whole and in order.
 #include "platform/Application.h"
 
 #include <QKeyEvent>
@@ -81,19 +81,15 @@ struct Fall {
     std::vector<QEvent::Type> beimWidget;      // what the widget gets, in order
 };
 
-TEST(SchirmleserTasten, GehaltenesLoslassenErreichtIhnNie) {
+TEST(SchirmleserTasten, LoslassenGehtAmSchirmleserVorbei) {
     const std::vector<Fall> faelle{
         {"kept, released before the answer", Qt::Key_Slash, "dlk", true, {D}, {}},
         {"kept, answered before the release", Qt::Key_Slash, "dkl", true, {D}, {}},
-        {"let go after its release came", Qt::Key_Space, "dlgg", true, {D, L}, {D, L}},
-        {"let go before its release", Qt::Key_Space, "dglg", true, {D, L}, {D, L}},
-        {"kept, then pressed again and let go",
-         Qt::Key_Asterisk,
-         "dlkdglg",
-         true,
-         {D, D, L},
-         {D, L}},
+        {"let go after its release came", Qt::Key_Space, "dlg", true, {D}, {D, L}},
+        {"let go before its release", Qt::Key_Space, "dgl", true, {D}, {D, L}},
+        {"kept, then pressed again and let go", Qt::Key_Asterisk, "dlkdgl", true, {D, D}, {D, L}},
         {"the screen reader's modifier, kept", Qt::Key_Insert, "dklk", true, {D, L}, {}},
+        {"the screen reader's modifier, let go", Qt::Key_Insert, "dglg", true, {D, L}, {D, L}},
         {"without a screen reader", Qt::Key_Space, "dl", false, {}, {D, L}},
     };
     for (const Fall& f : faelle) {
