@@ -48,20 +48,23 @@ class Wache : public QAbstractNativeEventFilter {
         }
         const auto* k = reinterpret_cast<const xcb_input_button_press_event_t*>(e);
         const quint32 knopf = 1U << std::min<quint32>(k->detail, 31);
+        // Qt hears each press and release twice, from the device and from its master: a
+        // dropped press's release is dropped until that button is pressed again.
         if (g->event_type == XCB_INPUT_BUTTON_RELEASE) {
-            const bool verschluckt = (verschluckt_ & knopf) != 0;
-            verschluckt_ &= ~knopf;
-            return verschluckt;
+            return (verschluckt_ & knopf) != 0;
         }
-        if (!QAccessible::isActive()) {
-            return false;
+        const Kopie kopie{k->time, k->detail, k->sourceid};
+        if (kopie == letzte_) {
+            return (verschluckt_ & knopf) != 0;
         }
-        const bool wiederholt = wiederholung_.isRepeat(
-            {k->detail, k->root_x >> 16, k->root_y >> 16, k->time, synthetisch(k->sourceid)});
-        if (wiederholt) {
+        letzte_ = kopie;
+        verschluckt_ &= ~knopf;
+        if (QAccessible::isActive() &&
+            wiederholung_.isRepeat(
+                {k->detail, k->root_x >> 16, k->root_y >> 16, k->time, synthetisch(k->sourceid)})) {
             verschluckt_ |= knopf;
         }
-        return wiederholt;
+        return (verschluckt_ & knopf) != 0;
     }
 
   private:
@@ -74,7 +77,16 @@ class Wache : public QAbstractNativeEventFilter {
         });
     }
 
+    // One press as the X server reports it to each device.
+    struct Kopie {
+        xcb_timestamp_t zeit = 0;
+        quint32 knopf = 0;
+        xcb_input_device_id_t quelle = 0;
+        bool operator==(const Kopie&) const = default;
+    };
+
     quint8 xi2_ = 0;
+    Kopie letzte_;
     detail::ScreenReaderRepeat wiederholung_;
     quint32 verschluckt_ = 0; // buttons whose press was dropped, until their release
 };
