@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -697,30 +698,59 @@ class Sonde : public QAccessibleInterface {
     QAccessible::State state() const override { return {}; }
 };
 
-// The rules as a screen reader's review reads them: line by line, each character where its
-// rectangle says, and every point of a character's rectangle leads back to that character.
-TEST(Zugang, RegelnZeileFuerZeileUndJedesZeichenAnSeinemOrt) {
+// The rules as a screen reader's review reads them: the whole text as one line, whatever is
+// scrolled into view; each character where the box paints it, nowhere while it is out of view,
+// and every point of a painted character leads back to it.
+TEST(Zugang, RegelnGanzUndJedesZeichenWoEsGemaltIst) {
     Form3->show();
-    QAccessibleTextInterface* t =
-        QAccessible::queryAccessibleInterface(Form3->Memo1)->textInterface();
+    ui::Memo* memo = Form3->Memo1;
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(memo)->textInterface();
     ASSERT_NE(t, nullptr);
-    const QStringList zeilen = Form3->Memo1->lines();
-    int anfang = 0;
-    for (const QString& zeile : zeilen) {
+    QScrollBar* rollen = memo->verticalScrollBar();
+    ASSERT_GT(rollen->maximum(), 0) << "the rules fit the box: nothing is out of view";
+    std::vector<bool> gemalt(static_cast<std::size_t>(t->characterCount()), false);
+    for (const int oben : {rollen->minimum(), rollen->maximum()}) {
+        SCOPED_TRACE(oben);
+        rollen->setValue(oben);
         int a = -1;
         int e = -1;
-        const QString gelesen = t->textAtOffset(anfang, QAccessible::LineBoundary, &a, &e);
-        EXPECT_EQ(gelesen.trimmed(), zeile.trimmed());
-        EXPECT_EQ(a, anfang);
-        anfang = e;
+        EXPECT_EQ(t->textAtOffset(t->characterCount() / 2, QAccessible::LineBoundary, &a, &e),
+                  memo->lines().join(QLatin1Char('\n')));
+        EXPECT_EQ(a, 0);
+        EXPECT_EQ(e, t->characterCount());
+        const QImage bild = memo->viewport()->grab().toImage();
+        const QColor grund = bild.pixelColor(bild.width() - 1, bild.height() - 1);
+        const QPoint ursprung = memo->viewport()->mapToGlobal(QPoint(0, 0));
+        int sichtbar = 0;
+        for (int k = 0; k < t->characterCount(); ++k) {
+            const QRect r = t->characterRect(k);
+            if (r.isEmpty()) {
+                continue;
+            }
+            ++sichtbar;
+            gemalt[static_cast<std::size_t>(k)] = true;
+            const QRect aufDemBild = r.translated(-ursprung);
+            ASSERT_TRUE(bild.rect().contains(aufDemBild)) << "character " << k;
+            EXPECT_EQ(t->offsetAtPoint(r.center()), k) << "character " << k;
+            // A letter's place holds some of its ink.
+            if (t->text(k, k + 1).at(0).isLetterOrNumber()) {
+                bool tinte = false;
+                for (int y = aufDemBild.top(); y <= aufDemBild.bottom() && !tinte; ++y) {
+                    for (int x = aufDemBild.left(); x <= aufDemBild.right() && !tinte; ++x) {
+                        tinte = bild.pixelColor(x, y) != grund;
+                    }
+                }
+                EXPECT_TRUE(tinte)
+                    << "character " << k << " is not painted at " << r.x() << "," << r.y();
+            }
+        }
+        EXPECT_GT(sichtbar, 0);
+        EXPECT_LT(sichtbar, t->characterCount()) << "lines out of view have a place";
     }
-    EXPECT_EQ(anfang, t->characterCount());
-    for (int k = 0; k < t->characterCount(); ++k) {
-        const QRect r = t->characterRect(k);
-        ASSERT_FALSE(r.isEmpty()) << "character " << k;
-        EXPECT_EQ(t->offsetAtPoint(r.center()), k) << "character " << k;
-    }
+    EXPECT_TRUE(std::all_of(gemalt.begin(), gemalt.end(), [](bool g) { return g; }))
+        << "a character is painted at neither end of the box";
     EXPECT_EQ(t->offsetAtPoint(QPoint(-1000, -1000)), -1);
+    rollen->setValue(rollen->minimum());
     Form3->hide();
 }
 
