@@ -1,8 +1,11 @@
 # A blind player's benchmark: whole 10 x 10 games played with Orca's keys and speech alone.
 """Run as: dbus-run-session -- /usr/bin/python3 blinder_spieler.py PROGRAM [KLICKS] [SAAT]
-[halten], in an X server with openbox (see tests/e2e/mit-xvfb.sh --openbox). With `halten` the
-click keys are held about 100 ms, as a hand holds them; else xdotool releases them after a few
-ms, as the issue's player did.
+[halten] [vertrauen], in an X server with openbox (see tests/e2e/mit-xvfb.sh --openbox). With
+`halten` the click keys are held about 100 ms, as a hand holds them; else xdotool releases them
+after a few ms, as a program sends them. With `vertrauen` the player trusts the notifications: it
+keeps the board in mind, takes each move's result from its notification, reads again only the
+rows a cascade names, and walks flat review from where it is to the nearest hidden cell; else it
+reads the whole board after every move and walks from the top.
 
 The player reads the board only from what Orca speaks (its debug file) and acts only with Orca's
 keys, the click keys plain (no routing). It knows the rules, not the board: it reveals hidden
@@ -24,7 +27,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import orca_test  # noqa: E402  (the Orca set-up and the reading of its debug file)
 
 ERGEBNIS = re.compile(r"^notification (\S+?)[,.]")
+ZEILEN = re.compile(r"(alle Zeilen|Zeilen? (\d+)(?: bis (\d+))?)")
 HALTEN = False  # whether click keys are held as a hand holds them
+VERTRAUEN = False  # whether the player trusts the notifications
 PFEIL = {"Nach", "links", "rechts"}  # the side arrows share a line with the board's middle row
 
 
@@ -182,18 +187,130 @@ def spiele(spieler, zufall, klicks_frei, zahlen):
     zahlen["ergebnis"] = ergebnis
 
 
+def genannte_zeilen(satz, hoehe):
+    """The board rows (from 0) a cascade's notification names, in order round the seam."""
+    treffer = ZEILEN.search(satz)
+    if not treffer:
+        return []
+    if treffer.group(1) == "alle Zeilen":
+        return list(range(hoehe))
+    von = int(treffer.group(2)) - 1
+    bis = int(treffer.group(3) or treffer.group(2)) - 1
+    return [(von + k) % hoehe for k in range((bis - von) % hoehe + 1)]
+
+
+class Gedaechtnis:
+    """What a player who trusts the notifications keeps in mind: the board as last heard, and
+    where flat review stands (row, word of the line), both learnt from what Orca says."""
+
+    def __init__(self, spieler, hoehe=10):
+        self.spieler = spieler
+        self.brett = [["verdeckt"] * hoehe for _ in range(hoehe)]  # a new board is all hidden
+        self.davor = [0] * hoehe  # words before a row's first cell (the side arrow)
+        self.ort = None  # unknown until review is on the board
+
+    def hoere_zeile(self, zeile, satz):
+        reihe = brettzeile(satz)
+        if reihe:
+            self.brett[zeile] = reihe[0]
+            self.davor[zeile] = reihe[1]
+
+    def zur_zeile(self, ziel):
+        """Line by line to board row `ziel`, hearing each row passed; review stands at its
+        first word."""
+        if self.ort is None:
+            self.spieler.druecke("Insert+KP_Home")
+            for _ in range(6):
+                satz = self.spieler.druecke("KP_Page_Up")
+                if brettzeile(satz):
+                    self.ort = (0, 0)
+                    self.hoere_zeile(0, satz)
+                    break
+        zeile = self.ort[0]
+        while zeile != ziel:
+            zeile += 1 if ziel > zeile else -1
+            self.hoere_zeile(zeile, self.spieler.druecke("KP_Page_Up" if ziel > self.ort[0] else "KP_Home"))
+        self.ort = (zeile, 0 if zeile != self.ort[0] else self.ort[1])
+
+    def kosten(self, zeile, spalte):
+        if self.ort is None:
+            return 20 + zeile + spalte
+        wort = self.davor[zeile] + spalte
+        if zeile == self.ort[0]:
+            return abs(wort - self.ort[1])
+        return abs(zeile - self.ort[0]) + wort
+
+    def gehe_zu(self, zeile, spalte):
+        if self.ort is None or self.ort[0] != zeile:
+            self.zur_zeile(zeile)
+        wort = self.davor[zeile] + spalte
+        while self.ort[1] != wort:
+            schritt = 1 if wort > self.ort[1] else -1
+            self.spieler.druecke("KP_Right" if schritt > 0 else "KP_Left")
+            self.ort = (zeile, self.ort[1] + schritt)
+
+
+def spiele_vertrauend(spieler, zufall, klicks_frei, zahlen):
+    """One whole game as a player who trusts the notifications, its figures into `zahlen`."""
+    zahlen["doppelt"] += spieler.neues_spiel()
+    kopf = Gedaechtnis(spieler)
+    ergebnis = "offen"
+    letzte = None  # the cell played last, which keeps the focus
+    while klicks_frei - zahlen["klicks"] > 0:
+        verdeckt = [(z, s) for z, r in enumerate(kopf.brett) for s, w in enumerate(r) if w == "verdeckt"]
+        if not verdeckt:
+            break
+        zufall.shuffle(verdeckt)
+        zeile, spalte = min(verdeckt, key=lambda zs: kopf.kosten(*zs))
+        folge = ["KP_Multiply", "KP_Multiply", "KP_Divide"] if zufall.random() < 0.2 else ["KP_Divide"]
+        for taste in folge:
+            kopf.gehe_zu(zeile, spalte)
+            wort, zeit, ergebnisse, wiederholt, satz = spieler.klicke_zelle(taste)
+            zahlen["klicks"] += 1
+            zahlen["zuege"] += 1
+            zahlen["orca"] += wiederholt
+            zahlen["doppelt"] += ergebnisse > 1
+            if zeit is not None:
+                zahlen["zeiten"].append(zeit)
+            if wort is None or "Verloren!" in satz or "Gewonnen!" in satz:
+                ergebnis = "gewonnen" if "Gewonnen!" in satz else "verloren"
+                break
+            kopf.brett[zeile][spalte] = wort
+            zeilen = genannte_zeilen(satz, len(kopf.brett))
+            if zeilen:
+                if (zeile, spalte) == letzte:
+                    # The focus stayed: review still shows its old picture, and starts anew at
+                    # the focused cell once it is left and entered again.
+                    spieler.tasten += 2
+                    spieler.neue_flachansicht()
+                # The named rows, from the nearer end of the run.
+                if abs(zeilen[-1] - zeile) < abs(zeilen[0] - zeile):
+                    zeilen.reverse()
+                kopf.ort = (zeile, kopf.ort[1])
+                for z in zeilen:
+                    kopf.zur_zeile(z)
+                    if z == zeile:
+                        kopf.hoere_zeile(z, spieler.druecke("KP_Up"))
+            letzte = (zeile, spalte)
+        if ergebnis != "offen":
+            break
+    zahlen["ergebnis"] = ergebnis
+
+
 def p90(werte):
     return sorted(werte)[max(0, int(round(0.9 * len(werte))) - 1)] if werte else float("nan")
 
 
 def main():
     if len(sys.argv) < 2:
-        sys.exit("usage: blinder_spieler.py PROGRAM [KLICKS] [SAAT] [halten]")
+        sys.exit("usage: blinder_spieler.py PROGRAM [KLICKS] [SAAT] [halten] [vertrauen]")
     orca_test.PROGRAMM = sys.argv[1]
     klicks = int(sys.argv[2]) if len(sys.argv) > 2 else 100
     zufall = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
     global HALTEN
-    HALTEN = len(sys.argv) > 4 and sys.argv[4] == "halten"
+    global VERTRAUEN
+    HALTEN = "halten" in sys.argv[4:]
+    VERTRAUEN = "vertrauen" in sys.argv[4:]
     Spieler.setUpClass()
     try:
         spieler = Spieler()
@@ -203,7 +320,9 @@ def main():
             z = {"zuege": 0, "zeiten": [], "doppelt": 0, "orca": 0, "veraltet": 0, "klicks": 0}
             spieler.tasten = 0
             try:
-                spiele(spieler, zufall, klicks - sum(x["klicks"] for x in alle), z)
+                (spiele_vertrauend if VERTRAUEN else spiele)(
+                    spieler, zufall, klicks - sum(x["klicks"] for x in alle), z
+                )
             except AssertionError as fehler:
                 # Lost its way (a doubled click changed more than it knows): the game ends.
                 print("lost its way:", str(fehler)[:200], file=sys.stderr, flush=True)
