@@ -5,6 +5,7 @@
 #include "platform/AccessibleText.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/ScreenReaderRepeat.h"
 #include "platform/x11/Schirmleserklick.h"
 
 #include <QAccessibleWidget>
@@ -144,7 +145,9 @@ class KnopfZugang : public QAccessibleWidget {
     QStringList actionNames() const override { return {pressAction()}; }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
-        if (name != pressAction() || !knopf()->isEnabled()) {
+        // Orca's press action after clicks it took for failed would click once more.
+        if (name != pressAction() || !knopf()->isEnabled() ||
+            detail::pressActionRepeatsClick(rect())) {
             return;
         }
         QTimer::singleShot(0, knopf(), [k = QPointer<SpeedButton>(knopf())] {

@@ -2,6 +2,7 @@
 #include "platform/AccessibleGrid.h"
 
 #include "platform/AccessibleLeaf.h"
+#include "platform/ScreenReaderRepeat.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -219,6 +220,10 @@ QString Zelle::localizedActionDescription(const QString& name) const {
 
 void Zelle::doAction(const QString& name) {
     if (!isValid() || !actionNames().contains(name)) {
+        return;
+    }
+    // Orca's press action after clicks it took for failed would play the cell once more.
+    if (name == pressAction() && detail::pressActionRepeatsClick(rect())) {
         return;
     }
     tabelle_->zellen().doAction(zeile_, spalte_, name);

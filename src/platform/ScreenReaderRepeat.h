@@ -1,6 +1,8 @@
 // Recognises the second click of a screen reader that wrongly took its first for failed.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QtGlobal>
 
 #include <optional>
@@ -35,5 +37,12 @@ class ScreenReaderRepeat {
   private:
     std::optional<Press> last_;
 };
+
+// When both its clicks seem to fail, Orca calls the object's press action as well, right after
+// them. Where a repeat was dropped (on the screen), a press action on an object there within a
+// second merely repeats the click once more and must not act; the dropped repeat is forgotten
+// with it.
+void noteDroppedRepeat(const QPoint& where);
+bool pressActionRepeatsClick(const QRect& area);
 
 } // namespace ui::detail

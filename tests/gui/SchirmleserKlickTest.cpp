@@ -48,3 +48,11 @@ TEST(SchirmleserKlick, NurDieSynthetischeWiederholungGilt) {
 }
 
 } // namespace
+
+// After a dropped repeat, Orca's press action on the object under it does nothing, once.
+TEST(SchirmleserKlick, AktionNachVerworfenerWiederholung) {
+    ui::detail::noteDroppedRepeat({401, 243});
+    EXPECT_FALSE(ui::detail::pressActionRepeatsClick({0, 0, 100, 100})) << "another object";
+    EXPECT_TRUE(ui::detail::pressActionRepeatsClick({390, 235, 40, 20}));
+    EXPECT_FALSE(ui::detail::pressActionRepeatsClick({390, 235, 40, 20})) << "a second action";
+}

@@ -63,6 +63,7 @@ class Wache : public QAbstractNativeEventFilter {
             wiederholung_.isRepeat(
                 {k->detail, k->root_x >> 16, k->root_y >> 16, k->time, synthetisch(k->sourceid)})) {
             verschluckt_ |= knopf;
+            detail::noteDroppedRepeat({k->root_x >> 16, k->root_y >> 16});
         }
         return (verschluckt_ & knopf) != 0;
     }
