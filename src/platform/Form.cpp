@@ -127,6 +127,23 @@ void vorDemZeigen(QWidget* w, bool& gezeigt) {
     }
 }
 
+// Neither Qt nor a window manager (openbox keeps a part of it showing, no more) moves a shown
+// window that the screen's available area no longer holds, after a smaller mode set through
+// RANDR, say. Every shrinking changes the available area, also where no window manager sets one.
+void folgeDenBildschirmen(QWidget* w) {
+    const auto folge = [w](QScreen* s) {
+        QObject::connect(s, &QScreen::availableGeometryChanged, w, [w] {
+            if (w->isVisible()) {
+                passeEin(w);
+            }
+        });
+    };
+    for (QScreen* s : QGuiApplication::screens()) {
+        folge(s);
+    }
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, w, folge);
+}
+
 } // namespace
 
 Form::Form() {
@@ -134,6 +151,7 @@ Form::Form() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
+    folgeDenBildschirmen(this);
 }
 
 void Form::setColors(const QColor& hintergrund, const QColor& schrift) {
@@ -169,6 +187,7 @@ Dialog::Dialog(QWidget* hauptfenster)
     : QDialog(hauptfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint) {
     setAutoFillBackground(true);
+    folgeDenBildschirmen(this);
     x11::wacheUeberModales(holeNachVorn);
 }
 

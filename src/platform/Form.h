@@ -13,8 +13,8 @@ namespace ui {
 // The main window, a plain top-level window with minimise, maximise and close buttons.
 //
 // A shown window, main window or dialog, keeps its top-left corner unless it would no longer fit
-// the screen's available area (frame included); then it moves the least distance that makes it
-// fit. So does a window shown again, at the place
+// the screen's available area (frame included), also when the screen changes beneath it; then
+// it moves the least distance that makes it fit. So does a window shown again, at the place
 // where it was last.
 class Form : public QWidget {
   public:
