@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -212,7 +213,7 @@ void Dialog::setVisible(bool visible) {
 }
 
 void Dialog::keyPressEvent(QKeyEvent* event) {
-    QWidget::keyPressEvent(event);
+    event->ignore(); // what a plain window does with every key
 }
 
 QRect fitInto(const QRect& fenster, const QRect& bereich) {
