@@ -522,6 +522,16 @@ TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
     QRect zuletzt;
     QSize schirm = Ausgang;
     QRect jetzt;
+    // The main window, shown all along, moves onto the screen as far as it fits; only then is
+    // the place of its button known.
+    const auto hauptfensterAufDemSchirm = [&] {
+        QRect haupt;
+        EXPECT_TRUE(e2e::warteBis([&] {
+            haupt = aussen(haupt_);
+            return aufDemSchirm(haupt, schirm) == haupt;
+        })) << "the main window at "
+            << text(haupt);
+    };
     if (w.offen) {
         quint32 dialog = 0;
         ASSERT_TRUE(zeige(dialog));
@@ -530,6 +540,7 @@ TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
             ASSERT_TRUE(setzeBildschirm(s));
             schirm = s;
         }
+        hauptfensterAufDemSchirm();
         // The window manager may first have moved it so that a part shows; the program then
         // moves it the rest of the way.
         EXPECT_TRUE(e2e::warteBis([&] {
@@ -545,6 +556,7 @@ TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
             ASSERT_TRUE(setzeBildschirm(s));
             schirm = s;
         }
+        hauptfensterAufDemSchirm();
         ASSERT_TRUE(zeigeUndSchliesse(jetzt));
         EXPECT_EQ(text(jetzt), text(aufDemSchirm(zuletzt, schirm)))
             << "closed last at " << text(zuletzt) << ", on a " << schirm.width() << 'x'
