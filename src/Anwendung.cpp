@@ -37,6 +37,6 @@ void richteAnwendungEin() {
 
 void erzeugeFenster() {
     ui::createForm(Form1);
-    ui::createForm(Form2);
-    ui::createForm(Form3);
+    ui::createForm(Form2, Form1);
+    ui::createForm(Form3, Form1);
 }

@@ -33,7 +33,7 @@ QImage bild(const char* const* xpm) {
 
 } // namespace
 
-TForm1::TForm1() : ui::Form(Border::Single) {
+TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Oktaquad"));
     setColors(Fensterfarbe, Schriftfarbe);
     setFont(Fensterschrift());
@@ -133,7 +133,7 @@ void TForm1::buNeuesSpielClick(QObject* Sender) {
         starteSpiel(10, 10, minenStartregel(10, 10), zufall());
         return;
     }
-    if (Form2->showModal() != ui::mrOk) {
+    if (Form2->exec() != QDialog::Accepted) {
         return;
     }
     // The item captions hold the numbers at fixed places: "18x18", "15%".

@@ -98,5 +98,5 @@ void TForm1::sb3Click(QObject*) {
 }
 
 void TForm1::sbInfoClick(QObject*) {
-    Form3->showModal();
+    Form3->exec();
 }

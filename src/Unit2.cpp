@@ -8,7 +8,7 @@
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2() : ui::Form(Border::Dialog) {
+TForm2::TForm2(QWidget* hauptfenster) : ui::Dialog(hauptfenster) {
     setWindowTitle(QStringLiteral("Neues Spiel"));
     setColors(Fensterfarbe, Schriftfarbe);
     setFont(Fensterschrift());
@@ -48,9 +48,9 @@ TForm2::TForm2() : ui::Form(Border::Dialog) {
 }
 
 void TForm2::SpeedButton1Click(QObject*) {
-    setModalResult(ui::mrOk);
+    accept();
 }
 
 void TForm2::SpeedButton2Click(QObject*) {
-    setModalResult(ui::mrCancel);
+    reject();
 }

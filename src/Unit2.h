@@ -4,9 +4,9 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
-class TForm2 : public ui::Form {
+class TForm2 : public ui::Dialog {
   public:
-    TForm2();
+    explicit TForm2(QWidget* hauptfenster);
 
     ui::RadioGroup* rgGroesse;
     ui::RadioGroup* rgBomben;

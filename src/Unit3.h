@@ -4,9 +4,9 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
-class TForm3 : public ui::Form {
+class TForm3 : public ui::Dialog {
   public:
-    TForm3();
+    explicit TForm3(QWidget* hauptfenster);
 
     ui::Memo* Memo1;
     ui::Label* Label1;

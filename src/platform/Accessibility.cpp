@@ -16,8 +16,8 @@ namespace ui {
 
 namespace {
 
-// A form with a dialog border is a dialog, any other a frame.
-QAccessible::Role rolleVon(const Form* form) {
+// A dialog is a dialog, the main window a frame.
+QAccessible::Role rolleVon(const QWidget* form) {
     return form->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
 }
 
@@ -66,7 +66,7 @@ class Meldung : public detail::AccessibleLeaf {
 
 class FormZugang : public QAccessibleWidget {
   public:
-    explicit FormZugang(Form* form) : QAccessibleWidget(form, rolleVon(form)) {}
+    explicit FormZugang(QWidget* form) : QAccessibleWidget(form, rolleVon(form)) {}
     ~FormZugang() override {
         // Skipped where the cache has already let go of it, at the end of the program.
         if (meldung_ != 0) {
@@ -74,12 +74,11 @@ class FormZugang : public QAccessibleWidget {
         }
     }
 
-    Form* form() const { return static_cast<Form*>(widget()); }
-
-    QAccessible::Role role() const override { return rolleVon(form()); }
+    QAccessible::Role role() const override { return rolleVon(widget()); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.modal = form()->isModalShowing();
+        // Modal only while exec() shows it: QDialog leaves the modality off again afterwards.
+        s.modal = widget()->isModal();
         return s;
     }
 
@@ -159,8 +158,8 @@ class KnopfZugang : public QAccessibleWidget {
 };
 
 QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
-    if (auto* form = dynamic_cast<Form*>(objekt)) {
-        return new FormZugang(form);
+    if (dynamic_cast<Form*>(objekt) != nullptr || dynamic_cast<Dialog*>(objekt) != nullptr) {
+        return new FormZugang(static_cast<QWidget*>(objekt));
     }
     if (auto* knopf = dynamic_cast<SpeedButton*>(objekt)) {
         return new KnopfZugang(knopf);

@@ -1,21 +1,17 @@
-// A top-level window with fixed client size, first-time centring and modal results.
+// Top-level windows: centring on the first showing, staying on the screen, modal dialogs.
 #include "platform/Form.h"
 
 #include "platform/x11/Fenstersystem.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QPointer>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
 namespace ui {
 
 namespace {
-
-QPointer<Form> hauptform;
 
 // Platforms that draw into memory only show their windows on no screen, so there is nothing
 // to keep a window on.
@@ -67,91 +63,46 @@ void holeNachVorn(QWidget* w) {
     w->activateWindow();
 }
 
-void wacheUeberModales() {
-    x11::wacheUeberModales(holeNachVorn);
-}
-
-} // namespace
-
-namespace detail {
-
-void formCreated(Form* form) {
-    if (!hauptform) {
-        hauptform = form;
-        wacheUeberModales();
-    }
-}
-
-} // namespace detail
-
-Form::Form(Border border) : QWidget(hauptform), rand_(border) {
-    if (border == Border::Dialog) {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
-    } else {
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                       Qt::WindowCloseButtonHint);
-    }
-    setAutoFillBackground(true);
-}
-
-void Form::setColors(const QColor& hintergrund, const QColor& schrift) {
-    QPalette pal = palette();
+void faerbe(QWidget* w, const QColor& hintergrund, const QColor& schrift) {
+    QPalette pal = w->palette();
     for (auto rolle : {QPalette::Window, QPalette::Button}) {
         pal.setColor(rolle, hintergrund);
     }
     for (auto rolle : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
         pal.setColor(rolle, schrift);
     }
-    setPalette(pal);
+    w->setPalette(pal);
 }
 
-void Form::setClientWidth(int breite) {
-    setFixedSize(breite, height());
-    bleibAufDemBildschirm();
-}
-
-void Form::setClientHeight(int hoehe) {
-    setFixedSize(width(), hoehe);
-    bleibAufDemBildschirm();
-}
-
-void Form::bleibAufDemBildschirm() {
-    if (isVisible()) {
-        passeEin();
-    }
-}
-
-void Form::passeEin() {
-    QScreen* s = screen();
+// Moves the window the least distance that puts it, frame included, on the screen's available
+// area, where it is not already.
+void passeEin(QWidget* w) {
+    QScreen* s = w->screen();
     if (!s || !zeigtFenster()) {
         return;
     }
-    const QMargins rahmen = rahmenJetzt(this);
-    const QRect aussen = geometry().marginsAdded(rahmen);
+    const QMargins rahmen = rahmenJetzt(w);
+    const QRect aussen = w->geometry().marginsAdded(rahmen);
     const QRect passend = fitInto(aussen, s->availableGeometry());
     if (passend != aussen) {
-        setGeometry(geometry().translated(passend.topLeft() - aussen.topLeft()));
+        w->setGeometry(w->geometry().translated(passend.topLeft() - aussen.topLeft()));
     }
 }
 
-void Form::platziereMittig() {
+// Centres the window, frame included, on the screen, as far as it fits.
+void platziereMittig(QWidget* w) {
     // Placed explicitly: without a window manager Qt would map the window at 0,0. The whole
     // window, frame included, is centred and kept on the screen.
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!s) {
         return;
     }
     const QRect bereich = s->availableGeometry();
     QMargins rahmen;
     if (zeigtFenster()) {
-        // The window must exist for the question, but not yet be mapped. Not winId(): that
-        // would make every control of the main form a native window too.
-        create();
-        rahmen = erwarteterRahmen(this);
+        rahmen = erwarteterRahmen(w);
     }
-    const QSize aussen = size().grownBy(rahmen);
+    const QSize aussen = w->size().grownBy(rahmen);
     QRect platz(bereich.x() + (bereich.width() - aussen.width()) / 2,
                 bereich.y() + (bereich.height() - aussen.height()) / 2, aussen.width(),
                 aussen.height());
@@ -159,63 +110,110 @@ void Form::platziereMittig() {
         platz = fitInto(platz, bereich);
     }
     if (rahmen.isNull()) {
-        move(platz.topLeft()); // where Qt puts the frame, if it knows of one
+        w->move(platz.topLeft()); // where Qt puts the frame, if it knows of one
     } else {
-        setGeometry(QRect(platz.topLeft() + QPoint(rahmen.left(), rahmen.top()), size()));
+        w->setGeometry(QRect(platz.topLeft() + QPoint(rahmen.left(), rahmen.top()), w->size()));
+    }
+}
+
+// Before a window shows: centred the first time, else kept where it was last, unless the
+// screen has changed beneath it since. The window must exist for the question of its frame,
+// but not yet be mapped (see Form::setVisible).
+void vorDemZeigen(QWidget* w, bool& gezeigt) {
+    if (!gezeigt) {
+        gezeigt = true;
+        platziereMittig(w);
+    } else if (!w->isVisible()) {
+        passeEin(w);
+    }
+}
+
+// Neither Qt nor a window manager (openbox keeps a part of it showing, no more) moves a shown
+// window that the screen's available area no longer holds, after a smaller mode set through
+// RANDR, say. Every shrinking changes the available area, also where no window manager sets one.
+void folgeDenBildschirmen(QWidget* w) {
+    const auto folge = [w](QScreen* s) {
+        QObject::connect(s, &QScreen::availableGeometryChanged, w, [w] {
+            if (w->isVisible()) {
+                passeEin(w);
+            }
+        });
+    };
+    for (QScreen* s : QGuiApplication::screens()) {
+        folge(s);
+    }
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, w, folge);
+}
+
+} // namespace
+
+Form::Form() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    folgeDenBildschirmen(this);
+}
+
+void Form::setColors(const QColor& hintergrund, const QColor& schrift) {
+    faerbe(this, hintergrund, schrift);
+}
+
+void Form::setClientWidth(int breite) {
+    setFixedSize(breite, height());
+    if (isVisible()) {
+        passeEin(this);
+    }
+}
+
+void Form::setClientHeight(int hoehe) {
+    setFixedSize(width(), hoehe);
+    if (isVisible()) {
+        passeEin(this);
     }
 }
 
 void Form::setVisible(bool visible) {
-    if (visible && !gezeigt_) {
-        gezeigt_ = true;
-        platziereMittig();
-    } else if (visible && !isVisible()) {
-        // Shown again where it was last, unless the screen has changed beneath it since.
-        passeEin();
-    }
-    if (visible && rand_ == Border::Dialog && zeigtFenster()) {
-        // Before it is mapped, which is when a window manager reads what the title bar carries.
-        create();
-        x11::nurSchliessknopf(this);
+    if (visible) {
+        if (zeigtFenster()) {
+            // Not winId(): that would make every control of the main form a native window too.
+            create();
+        }
+        vorDemZeigen(this, gezeigt_);
     }
     QWidget::setVisible(visible);
 }
 
-int Form::showModal() {
-    if (schleife_) {
-        return mrNone; // already showing
-    }
-    ergebnis_ = mrNone;
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
-    QEventLoop schleife;
-    schleife_ = &schleife;
-    if (ergebnis_ == mrNone) {
-        schleife.exec(QEventLoop::DialogExec);
-    }
-    schleife_ = nullptr;
-    hide();
-    return ergebnis_;
+Dialog::Dialog(QWidget* hauptfenster)
+    : QDialog(hauptfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint) {
+    setAutoFillBackground(true);
+    folgeDenBildschirmen(this);
+    x11::wacheUeberModales(holeNachVorn);
 }
 
-void Form::setModalResult(int ergebnis) {
-    ergebnis_ = ergebnis;
-    if (schleife_ && ergebnis != mrNone) {
-        schleife_->quit();
-    }
+void Dialog::setColors(const QColor& hintergrund, const QColor& schrift) {
+    faerbe(this, hintergrund, schrift);
 }
 
-void Form::closeEvent(QCloseEvent* event) {
-    if (schleife_) {
-        setModalResult(mrCancel);
-    }
-    event->accept();
-}
-
-void Form::clearActiveControl() {
+void Dialog::clearActiveControl() {
     setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::setVisible(bool visible) {
+    if (visible && zeigtFenster()) {
+        create();
+        vorDemZeigen(this, gezeigt_);
+        // Before it is mapped, which is when a window manager reads what the title bar carries.
+        x11::nurSchliessknopf(this);
+    } else if (visible) {
+        vorDemZeigen(this, gezeigt_);
+    }
+    QDialog::setVisible(visible);
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    event->ignore(); // what a plain window does with every key
 }
 
 QRect fitInto(const QRect& fenster, const QRect& bereich) {

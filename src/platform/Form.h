@@ -1,78 +1,68 @@
-// A top-level window with a settable client size, centring on its first showing and modal
-// showing that returns a modal result.
+// Top-level windows: the main window and its modal dialogs, centred on their first showing and
+// kept on the screen.
 #pragma once
 
+#include <QDialog>
 #include <QRect>
 #include <QWidget>
 
 #include <functional>
 
-class QEventLoop;
-
 namespace ui {
 
-enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
-
+// The main window, a plain top-level window with minimise, maximise and close buttons.
+//
+// A shown window, main window or dialog, keeps its top-left corner unless it would no longer fit
+// the screen's available area (frame included), also when the screen changes beneath it; then
+// it moves the least distance that makes it fit. So does a window shown again, at the place
+// where it was last.
 class Form : public QWidget {
   public:
-    enum class Border { Single, Dialog };
-
-    // Every form but the first one created belongs to the main form (see createForm).
-    explicit Form(Border border);
+    Form();
 
     // Run by createForm once the program's reference designates the new form.
     std::function<void(QObject* sender)> OnCreate;
 
-    // The background and the text colour of the form and of every control on it; its font, the
-    // program's choice like the colours, is given with setFont.
+    // The background and the text colour of the window and of every control on it; its font,
+    // the program's choice like the colours, is given with setFont.
     void setColors(const QColor& hintergrund, const QColor& schrift);
-    // A shown form keeps its top-left corner unless it would no longer fit the screen's
-    // available area (frame included); then it moves the least distance that makes it fit. So
-    // does a form shown again, at the place where it was last.
     void setClientWidth(int breite);
     void setClientHeight(int hoehe);
-    int clientWidth() const { return width(); }
-    int clientHeight() const { return height(); }
 
-    // Shows the form and waits until its modal result is set or it is closed (cancel).
-    int showModal();
-    void setModalResult(int ergebnis);
-    int modalResult() const { return ergebnis_; }
-    bool isModalShowing() const { return schleife_ != nullptr; }
+    void setVisible(bool visible) override;
 
-    // Sets the active control to none: no control keeps the focus, it moves to the form itself.
+  private:
+    bool gezeigt_ = false;
+};
+
+// A modal dialog of the main window, run with exec(): accept() and reject() close it, and so
+// does the title bar's close button, which rejects it. Its title bar carries that button alone.
+class Dialog : public QDialog {
+  public:
+    explicit Dialog(QWidget* hauptfenster);
+
+    // Run by createForm once the program's reference designates the new dialog.
+    std::function<void(QObject* sender)> OnCreate;
+
+    void setColors(const QColor& hintergrund, const QColor& schrift);
+    // Sets the active control to none: no control keeps the focus, it moves to the dialog.
     void clearActiveControl();
 
     void setVisible(bool visible) override;
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    // No key answers the dialog: QDialog would reject it on Escape and press a default
+    // button on Enter.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void bleibAufDemBildschirm();
-    // Moves the form the least distance that puts it, frame included, on the screen's available
-    // area, where it is not already.
-    void passeEin();
-    // Centres the form, frame included, on the screen, as far as it fits.
-    void platziereMittig();
-
-    Border rand_;
     bool gezeigt_ = false;
-    int ergebnis_ = mrNone;
-    QEventLoop* schleife_ = nullptr;
 };
 
-namespace detail {
-void formCreated(Form* form);
-}
-
-// Creates a form: the reference designates it before its OnCreate handler runs, which may
-// rely on that. The first form created is the application's main form, while it exists; later
-// forms are owned by it, so the window system keeps them with it, and a click on it (or a
-// request to close it) while another form shows modally brings that form back to the front.
-template <class T> void createForm(T*& referenz) {
-    referenz = new T();
-    detail::formCreated(referenz);
+// Creates a form or dialog from the arguments (a dialog's main window): the reference designates
+// it before its OnCreate handler runs, which may rely on that.
+template <class T, class... Argumente> void createForm(T*& referenz, Argumente... argumente) {
+    referenz = new T(argumente...);
     if (referenz->OnCreate) {
         referenz->OnCreate(referenz);
     }

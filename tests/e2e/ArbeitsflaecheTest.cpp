@@ -417,9 +417,11 @@ TEST_F(Arbeitsflaeche, HauptfensterStehtMittigUndBleibtAufDemBildschirm) {
 // The screen changed with RANDR, as when a monitor is swapped or a laptop's lid closes: the
 // new-game dialog keeps the place where it last closed unless part of it, frame included, would
 // then be off the screen; then it moves the least distance that puts it wholly on the screen.
+// A dialog left open while the screen changes ends wholly on the screen too.
 struct Wechsel {
     const char* name;
-    std::vector<QSize> schirme; // set in turn while the dialog is closed
+    std::vector<QSize> schirme; // set in turn
+    bool offen = false;         // while the dialog shows, else while it is closed
 };
 
 void PrintTo(const Wechsel& w, std::ostream* os) {
@@ -462,25 +464,41 @@ class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInte
         return ::testing::AssertionSuccess();
     }
 
-    // The dialog's frame while it shows, then closed as the window manager closes it.
-    ::testing::AssertionResult zeigeUndSchliesse(QRect& aussen) {
-        quint32 dialog = 0;
+    // The new-game dialog opened and settled: the window manager has placed and framed it.
+    ::testing::AssertionResult zeige(quint32& dialog) {
         if (auto o = oeffne(NeuesSpielKnopf, dialog); !o) {
             return o;
         }
         if (auto w = warteSichtbar(dialog, true); !w) {
             return w;
         }
-        // Settled: the window manager has placed and framed it.
         if (xs::fensterverwalter() && !xs::fensterverwalterFertig()) {
             return ::testing::AssertionFailure() << "the window manager did not answer";
         }
-        aussen = xs::innen(dialog).marginsAdded(xs::rahmen(dialog));
+        return ::testing::AssertionSuccess();
+    }
+
+    static QRect aussen(quint32 dialog) {
+        return xs::innen(dialog).marginsAdded(xs::rahmen(dialog));
+    }
+
+    // Closed as the window manager closes it.
+    static ::testing::AssertionResult schliesse(quint32 dialog) {
         QString fehler;
         if (!e2e::bitteSchliessen(dialog, fehler)) {
             return ::testing::AssertionFailure() << fehler.toStdString();
         }
         return warteSichtbar(dialog, false);
+    }
+
+    // The dialog's frame while it shows, then closed.
+    ::testing::AssertionResult zeigeUndSchliesse(QRect& rahmen) {
+        quint32 dialog = 0;
+        if (auto z = zeige(dialog); !z) {
+            return z;
+        }
+        rahmen = aussen(dialog);
+        return schliesse(dialog);
     }
 
     // Xvfb's one output.
@@ -500,32 +518,66 @@ QRect aufDemSchirm(QRect r, QSize schirm) {
 
 TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
     ASSERT_EQ(xs::bildschirm(), Ausgang) << "the screen mit-xvfb.sh sets up";
+    const Wechsel& w = GetParam();
     QRect zuletzt;
-    ASSERT_TRUE(zeigeUndSchliesse(zuletzt));
     QSize schirm = Ausgang;
-    for (const QSize& s : GetParam().schirme) {
-        ASSERT_TRUE(setzeBildschirm(s));
-        schirm = s;
-    }
     QRect jetzt;
-    ASSERT_TRUE(zeigeUndSchliesse(jetzt));
-    EXPECT_EQ(text(jetzt), text(aufDemSchirm(zuletzt, schirm)))
-        << "closed last at " << text(zuletzt) << ", on a " << schirm.width() << 'x'
-        << schirm.height() << " screen";
+    // The main window, shown all along, moves onto the screen as far as it fits; only then is
+    // the place of its button known.
+    const auto hauptfensterAufDemSchirm = [&] {
+        QRect haupt;
+        EXPECT_TRUE(e2e::warteBis([&] {
+            haupt = aussen(haupt_);
+            return aufDemSchirm(haupt, schirm) == haupt;
+        })) << "the main window at "
+            << text(haupt);
+    };
+    if (w.offen) {
+        quint32 dialog = 0;
+        ASSERT_TRUE(zeige(dialog));
+        zuletzt = aussen(dialog);
+        for (const QSize& s : w.schirme) {
+            ASSERT_TRUE(setzeBildschirm(s));
+            schirm = s;
+        }
+        hauptfensterAufDemSchirm();
+        // The window manager may first have moved it so that a part shows; the program then
+        // moves it the rest of the way.
+        EXPECT_TRUE(e2e::warteBis([&] {
+            jetzt = aussen(dialog);
+            return QRect(QPoint(0, 0), schirm).contains(jetzt);
+        })) << "shown at "
+            << text(zuletzt) << ", now at " << text(jetzt) << " on a " << schirm.width() << 'x'
+            << schirm.height() << " screen";
+        ASSERT_TRUE(schliesse(dialog));
+    } else {
+        ASSERT_TRUE(zeigeUndSchliesse(zuletzt));
+        for (const QSize& s : w.schirme) {
+            ASSERT_TRUE(setzeBildschirm(s));
+            schirm = s;
+        }
+        hauptfensterAufDemSchirm();
+        ASSERT_TRUE(zeigeUndSchliesse(jetzt));
+        EXPECT_EQ(text(jetzt), text(aufDemSchirm(zuletzt, schirm)))
+            << "closed last at " << text(zuletzt) << ", on a " << schirm.width() << 'x'
+            << schirm.height() << " screen";
+    }
     // Shown once more on the same screen: where it closed.
     QRect wieder;
     ASSERT_TRUE(zeigeUndSchliesse(wieder));
     EXPECT_EQ(text(wieder), text(jetzt));
 }
 
-INSTANTIATE_TEST_SUITE_P(Schirme, Bildschirmwechsel,
-                         ::testing::Values(Wechsel{"Kleiner", {{400, 300}}},
-                                           Wechsel{"Schmaler", {{600, 768}}},
-                                           Wechsel{"Niedriger", {{1024, 420}}},
-                                           Wechsel{"WinzigUndZurueck", {{100, 100}, {1024, 768}}},
-                                           Wechsel{"WinzigDannKleiner", {{100, 100}, {400, 300}}}),
-                         [](const ::testing::TestParamInfo<Wechsel>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Schirme, Bildschirmwechsel,
+    ::testing::Values(Wechsel{"Kleiner", {{400, 300}}}, Wechsel{"Schmaler", {{600, 768}}},
+                      Wechsel{"Niedriger", {{1024, 420}}},
+                      Wechsel{"WinzigUndZurueck", {{100, 100}, {1024, 768}}},
+                      Wechsel{"WinzigDannKleiner", {{100, 100}, {400, 300}}},
+                      Wechsel{"OffenKleiner", {{600, 400}}, true},
+                      Wechsel{"OffenSchmaler", {{600, 768}}, true},
+                      Wechsel{"OffenNiedriger", {{1024, 420}}, true},
+                      Wechsel{"OffenWinzigDannKleiner", {{100, 100}, {400, 300}}, true}),
+    [](const ::testing::TestParamInfo<Wechsel>& i) { return std::string(i.param.name); });
 
 } // namespace

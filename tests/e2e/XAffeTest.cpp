@@ -397,7 +397,7 @@ class XAffe : public ::testing::Test {
         // dialog's layout exactly as the program has them.
         if (!Form1) {
             ui::createForm(Form1);
-            ui::createForm(Form2);
+            ui::createForm(Form2, Form1);
         }
         Form2->grab(); // lays out the radio groups, which a never shown form has not done yet
         okRuhig_ = gerendert(Form2, Form2->SpeedButton1->geometry());

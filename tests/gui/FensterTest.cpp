@@ -20,8 +20,7 @@ namespace {
 
 TEST(Start, FensterUndStatusleiste) {
     EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Oktaquad"));
-    EXPECT_EQ(Form1->clientWidth(), 302);
-    EXPECT_EQ(Form1->clientHeight(), 342);
+    EXPECT_EQ(Form1->size(), QSize(302, 342));
     EXPECT_EQ(Form1->laBomben->caption(), QStringLiteral("Minen: 10"));
     EXPECT_EQ(Form1->PBar1->maximum(), 10);
     EXPECT_EQ(Form1->PBar1->position(), 10);
@@ -140,26 +139,25 @@ TEST(Start, FensterMittigAufDemBildschirm) {
 TEST(Start, StartpfadOeffnetNieDenDialog) {
     // The start-up path is told apart by its sender: the main window itself.
     bool gezeigt = testhilfe::mitDialog(
-        Form2, [] { Form1->buNeuesSpielClick(Form1); },
-        [] { Form2->setModalResult(ui::mrCancel); });
+        Form2, [] { Form1->buNeuesSpielClick(Form1); }, [] { Form2->reject(); });
     EXPECT_FALSE(gezeigt);
     EXPECT_EQ(AnzahlMinen, 10);
     EXPECT_TRUE(SpielLaeuft);
 }
 
 // A form that records whether its reference designated it while its OnCreate ran.
-class Probe : public ui::Form {
+class Probe : public ui::Dialog {
   public:
-    Probe();
+    explicit Probe(QWidget* hauptfenster);
     bool sahSichSelbst = false;
 };
 Probe* ProbeForm = nullptr;
-Probe::Probe() : ui::Form(Border::Dialog) {
+Probe::Probe(QWidget* hauptfenster) : ui::Dialog(hauptfenster) {
     OnCreate = [this](QObject*) { sahSichSelbst = ProbeForm == this; };
 }
 
 TEST(Start, ReferenzStehtVorOnCreate) {
-    ui::createForm(ProbeForm);
+    ui::createForm(ProbeForm, Form1);
     EXPECT_TRUE(ProbeForm->sahSichSelbst);
     delete ProbeForm;
     ProbeForm = nullptr;

@@ -6,20 +6,25 @@
 #include "Unit2.h"
 #include "game/Spielfeld.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace testhilfe {
 
-bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
+bool zeigtModal(const QDialog* dialog) {
+    return QApplication::activeModalWidget() == dialog;
+}
+
+bool mitDialog(QDialog* dialog, const std::function<void()>& ausloeser,
                const std::function<void()>& imDialog) {
     // Local timers: when the dialog never shows, they die here instead of firing later.
     bool gezeigt = false;
     QTimer start;
     start.setSingleShot(true);
     QObject::connect(&start, &QTimer::timeout, [&] {
-        gezeigt = dialog->isModalShowing();
+        gezeigt = zeigtModal(dialog);
         if (gezeigt) {
             imDialog();
         }
@@ -28,9 +33,9 @@ bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
     QTimer notbremse;
     notbremse.setSingleShot(true);
     QObject::connect(&notbremse, &QTimer::timeout, [dialog] {
-        if (dialog->isModalShowing()) {
+        if (zeigtModal(dialog)) {
             ADD_FAILURE() << "dialog left open";
-            dialog->setModalResult(ui::mrCancel);
+            dialog->reject();
         }
     });
     notbremse.start(5000);

@@ -12,10 +12,13 @@
 
 namespace testhilfe {
 
+// Whether the dialog shows and blocks every other window, as exec() shows it.
+bool zeigtModal(const QDialog* dialog);
+
 // Runs `imDialog` once `dialog` is showing modally, then `ausloeser` (which must show it).
 // Returns whether the dialog was shown at all; a dialog left open is cancelled after a while
 // and counts as a failure.
-bool mitDialog(ui::Form* dialog, const std::function<void()>& ausloeser,
+bool mitDialog(QDialog* dialog, const std::function<void()>& ausloeser,
                const std::function<void()>& imDialog);
 
 // Starts a new game through the new game button (clearing a shown outcome first) and the

@@ -125,7 +125,7 @@ TEST(Info, TextfeldBehaeltNieDenFokus) {
             QTest::keyClick(Form3, taste);
         }
         QApplication::processEvents();
-        offen = Form3->isModalShowing();
+        offen = testhilfe::zeigtModal(Form3);
         Form3->close();
     });
     EXPECT_FALSE(fokusImText);

@@ -195,7 +195,7 @@ class Dialog : public testing::Test {
   protected:
     void SetUp() override {
         delete Form2;
-        ui::createForm(Form2);
+        ui::createForm(Form2, Form1);
         if (!Form1->sbNeuesSpiel->caption().startsWith(QLatin1Char('['))) {
             Form1->sbNeuesSpiel->click();
         }
@@ -245,12 +245,12 @@ TEST_F(Dialog, EscapeUndEnterLassenIhnOffen) {
                 QTest::keyClick(Form2, taste);
             }
             QApplication::processEvents();
-            nochOffen = Form2->isModalShowing() && Form2->isVisible();
+            nochOffen = testhilfe::zeigtModal(Form2);
             Form2->SpeedButton2->click();
         });
     EXPECT_TRUE(gezeigt);
     EXPECT_TRUE(nochOffen);
-    EXPECT_EQ(Form2->modalResult(), ui::mrCancel);
+    EXPECT_EQ(Form2->result(), QDialog::Rejected);
 }
 
 TEST_F(Dialog, AuswahlUndPlatzBleibenNachAbbruch) {

@@ -802,8 +802,8 @@ TEST(Zugang, FensterHabenIhreRolle) {
 // dialog's own event loop would keep the caller waiting until the player closes it.
 TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
     bereite(Minen);
-    const std::vector<std::pair<QWidget*, ui::Form*>> faelle{{Form1->sbNeuesSpiel, Form2},
-                                                             {Form1->sbInfo, Form3}};
+    const std::vector<std::pair<QWidget*, QDialog*>> faelle{{Form1->sbNeuesSpiel, Form2},
+                                                            {Form1->sbInfo, Form3}};
     for (const auto& [knopf, dialog] : faelle) {
         SCOPED_TRACE(knopf->accessibleName().toStdString());
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(knopf);
@@ -814,7 +814,7 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
         QTimer wache;
         wache.setSingleShot(true);
         QObject::connect(&wache, &QTimer::timeout, [&gewartet, dialog = dialog] {
-            if (dialog->isModalShowing()) {
+            if (testhilfe::zeigtModal(dialog)) {
                 gewartet = true;
                 dialog->close();
             }
@@ -823,7 +823,7 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
         i->actionInterface()->doAction(Druecken);
         wache.stop();
         EXPECT_FALSE(gewartet) << "the action waited for the dialog";
-        EXPECT_FALSE(dialog->isModalShowing());
+        EXPECT_FALSE(testhilfe::zeigtModal(dialog));
         // The dialog opens from the event loop, and the game is the same when it closes.
         const Stand davor = stand();
         bool geschlossen = false;
@@ -852,10 +852,10 @@ TEST(Zugang, DrueckenKehrtZurueckBevorDerDialogAufgeht) {
             QAccessible::queryAccessibleInterface(Form2->SpeedButton2)
                 ->actionInterface()
                 ->doAction(Druecken);
-            EXPECT_TRUE(Form2->isModalShowing());
+            EXPECT_TRUE(testhilfe::zeigtModal(Form2));
         }));
-    EXPECT_FALSE(Form2->isModalShowing());
-    EXPECT_EQ(Form2->modalResult(), ui::mrCancel);
+    EXPECT_FALSE(testhilfe::zeigtModal(Form2));
+    EXPECT_EQ(Form2->result(), QDialog::Rejected);
 }
 
 // What a screen reader takes for the focused object: the board's cell acted on last.

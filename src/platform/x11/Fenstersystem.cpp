@@ -126,6 +126,13 @@ std::optional<QMargins> rahmenLaut(xcb_connection_t* c, xcb_window_t fenster, xc
 // The manager answers the request by setting the property. Its change is awaited on a connection
 // of the program's own: event masks are per client, and Qt's events are read by Qt. The wait is
 // bounded, since a manager that announces the request may still ignore it.
+//
+// It blocks the GUI thread, and may: the window is mapped only once its place is known, so it
+// would appear after the manager's answer also with a wait that does not block, and meanwhile
+// nothing else of the program has anything to show. Measured on Xvfb over 10 starts, each with
+// the first showing of the main window and both dialogs (30 waits), two cores at a load of 4
+// to 7: under openbox a median of 3.7 ms, 25 of 30 under 9 ms, the other five 11 to 61 ms;
+// without a window manager nothing is asked, 0.2 to 3 ms.
 constexpr std::chrono::milliseconds Frist(500);
 
 std::optional<QMargins> warteAufRahmen(xcb_window_t wurzelfenster, xcb_window_t fenster,
