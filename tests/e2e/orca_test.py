@@ -19,6 +19,7 @@ PROGRAMM = None
 FRIST = 20.0  # seconds to wait for an utterance that should come at once
 AUSGABE = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{]")
 ZELLWORT = re.compile(r"^(verdeckt|markiert|leer|[1-8]|explodiert|Mine|Fehlmarkierung)$")
+KLICK = re.compile(r"Generating b\dc mouse event")
 AUSGANG_ODER_KNOPF = re.compile(r"^(\[Neues Spiel\]|Verloren!|Gewonnen!)")
 
 EINSTELLUNGEN = {
@@ -274,9 +275,25 @@ class MitOrca(unittest.TestCase):
         self.fail("flat review found no row of the board")
 
     def klicke(self, taste_name, bedingung):
-        """Clicks the reviewed item with Orca's plain click key, no routing first: the program
-        must take a click that Orca repeats for one."""
-        return self.sage(taste_name, bedingung=bedingung)
+        """Clicks the reviewed item with Orca's plain click key as a program sends it, released
+        within a few ms, no routing first: Orca must click once. Where its debug file shows it
+        clicked again because the X server had not yet moved the pointer (a race between the
+        registry and Orca, outside the program), the program must still act once."""
+        self.orca.lies()
+        ab, ab_zeile = len(self.orca.gesagt), len(self.orca.zeilen)
+        satz = self.sage(taste_name, bedingung=bedingung)
+        self.orca.lies()
+        zeilen = self.orca.zeilen[ab_zeile:]
+        klicks = sum(1 for z in zeilen if KLICK.search(z))
+        if klicks > 1 and any("Pointer didn't move" in z for z in zeilen):
+            print(f"Orca clicked {klicks} times for {taste_name}: the race", file=sys.stderr)
+            zweite = self.orca.warte(
+                self.orca.gesagt.index(satz, ab) + 1, lambda s: s.startswith("notification"), 2
+            )
+            self.assertIsNone(zweite, f"the program acted twice on {taste_name}")
+        else:
+            self.assertEqual(klicks, 1, f"Orca clicked {klicks} times for {taste_name}")
+        return satz
 
     def test_1_start_sagt_fenster_und_rolle(self):
         ab = self.ab_start
@@ -294,12 +311,13 @@ class MitOrca(unittest.TestCase):
     def test_3_flagge_mit_rechtsklick_wird_gesagt(self):
         self.zur_brettzeile()
         self.sage("KP_Right", bedingung=lambda s: s == "verdeckt")
-        self.klicke("KP_Multiply", lambda s: "markiert" in s)
+        # The flag's result tells the mines left, as the status strip shows them.
+        self.klicke("KP_Multiply", lambda s: s == "notification markiert, Minen: 9.")
         # Flat review taken anew starts at the cell Orca clicked, and reads the flag there.
         self.neue_flachansicht()
         self.sage("KP_Begin", bedingung=lambda s: s == "markiert")
         # And taken off again.
-        self.klicke("KP_Multiply", lambda s: "verdeckt" in s)
+        self.klicke("KP_Multiply", lambda s: s == "notification verdeckt, Minen: 10.")
 
     def test_4_aufdecken_mit_linksklick_wird_gesagt(self):
         self.zur_brettzeile()
@@ -366,8 +384,10 @@ class MitOrca(unittest.TestCase):
                     break  # the last word: nothing more to read
                 if wort != "verdeckt":
                     continue
-                satz = self.sage("KP_Divide", bedingung=lambda s: s.startswith("notification"))
+                satz = self.klicke("KP_Divide", lambda s: s.startswith("notification"))
                 if ende.search(satz):
+                    # A click on the finished board says how to go on, and changes nothing.
+                    self.klicke("KP_Divide", lambda s: s.startswith("notification Spiel vorbei"))
                     return
         self.fail("the game did not end")
 
@@ -420,12 +440,8 @@ class MitOrca(unittest.TestCase):
                 self.sage("KP_Right", bedingung=lambda s: True)
             self.orca.lies()
             ab_zeile = len(self.orca.zeilen)
-            ab = len(self.orca.gesagt)
-            # Held as a hand holds it: the measure is the program's, not Orca's wait on the
-            # registry that a key released within a few ms can cause.
-            taste("KP_Divide", halten=True)
-            satz = self.orca.warte(ab, lambda s: s.startswith("notification"))
-            self.assertIsNotNone(satz, self.orca.gesagt[ab:])
+            # Released within a few ms, as a program sends it.
+            satz = self.klicke("KP_Divide", lambda s: s.startswith("notification"))
             treffer = re.search(r"(\d+) Felder aufgedeckt", satz)
             if treffer and int(treffer.group(1)) >= 100:
                 zeilen = self.orca.zeilen[ab_zeile:]
@@ -438,6 +454,8 @@ class MitOrca(unittest.TestCase):
                     zeit_von(z) for z in zeilen if "SPEECH OUTPUT: 'notification" in z
                 )
                 self.assertLessEqual(gesagt - gedrueckt, 0.5, satz)
+                # It names the board rows it opened.
+                self.assertRegex(satz, r"Felder aufgedeckt, (Zeilen? \d+|alle Zeilen)")
                 return
             self.neues_spiel()
         self.fail("no cell opened a large area")
@@ -462,12 +480,11 @@ class MitOrca(unittest.TestCase):
             satz = self.sage("KP_Page_Up", bedingung=lambda s: True)
             if "Webseite" in satz or "E-Mail" in satz:
                 break
-        # All that was said: where review puts two lines of the text on one of its lines, Orca
-        # says them one after the other, in two utterances for one key.
+        # Review reads the whole text as one of its lines, each line of the rules once.
         self.orca.lies()
-        gehoert = self.orca.gesagt[ab:]
+        gehoert = " ".join(self.orca.gesagt[ab:])
         for zeile in REGELN:
-            self.assertTrue(any(zeile in g for g in gehoert), f"{zeile!r} not in {gehoert!r}")
+            self.assertEqual(gehoert.count(zeile), 1, f"{zeile!r} in {gehoert!r}")
         # Reading the text box asked it for no place beyond its text.
         with open(self.meldungen, encoding="utf-8", errors="replace") as f:
             self.assertNotIn("QTextCursor", f.read())
