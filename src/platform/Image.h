@@ -36,7 +36,6 @@ class Image : public QWidget {
     Canvas& canvas() { return canvas_; }
     // Gives every row of the bitmap its pixels, hence not const.
     const QImage& bitmap() { return flaeche_.ganz(); }
-    bool holdsPointer() const { return haelt_; }
 
     MouseHandler onMouseDown;
     MouseHandler onMouseUp;
