@@ -97,7 +97,6 @@ class Memo : public QPlainTextEdit {
 class ImageList {
   public:
     void add(const QImage& bild) { bilder_.push_back(bild); }
-    int count() const { return static_cast<int>(bilder_.size()); }
     const QImage& at(int index) const { return bilder_.at(static_cast<std::size_t>(index)); }
     void draw(Canvas& canvas, int x, int y, int index) const { canvas.draw(x, y, at(index)); }
 
