@@ -17,14 +17,12 @@ std::int64_t abgerundetGeteilt(std::int64_t a, std::int64_t b) { // b > 0
 
 } // namespace
 
-// Hard edges only: antialiasing would blend shapes into their neighbours.
 void hart(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
-// Formats with one 32-bit word per pixel, in which an opaque colour is stored as its ARGB value.
 bool wortweise(QImage::Format f) {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
            f == QImage::Format_ARGB32_Premultiplied;
@@ -36,7 +34,6 @@ bool direkt(const QImage& bild, std::initializer_list<QColor> farben) {
                        [](const QColor& c) { return c.alpha() == 255; });
 }
 
-// Pixels xa <= px < xb, ya <= py < yb as far as they lie on the bitmap.
 QRect aufDemBild(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb,
                  const QImage& bild) {
     xa = std::max<std::int64_t>(xa, 0);

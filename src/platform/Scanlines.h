@@ -41,7 +41,6 @@ QRect aufDemBild(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t
                  const QImage& bild);
 
 // Writes runs of pixels, clipped at the bitmap's edges: straight into the scan lines when every
-// Writes runs of pixels, clipped at the bitmap's edges: straight into the scan lines when every
 // colour of the operation is opaque and a pixel is a word, else through one painter.
 class Schreiber {
   public:
