@@ -11,7 +11,6 @@
 #include <QPoint>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <span>
 #include <utility>
