@@ -10,7 +10,7 @@
 namespace ui {
 
 Bitmap::Bitmap(int breite, int hoehe, QColor farbe)
-    : bild_(breite, hoehe, QImage::Format_RGB32), rest_(farbe.rgba()) {}
+    : bild_(breite, hoehe, QImage::Format_RGB32), rest_(farbe.rgb()) {}
 
 void Bitmap::zeilen(int bis) {
     bis = std::min(bis, bild_.height());
@@ -26,7 +26,7 @@ void Bitmap::zeilen(int bis) {
 
 void Bitmap::fuelleAb(int ab, QColor farbe) {
     zeilen(ab);
-    rest_ = farbe.rgba();
+    rest_ = farbe.rgb();
 }
 
 const QImage& Bitmap::ganz() {
@@ -136,8 +136,7 @@ class Sammlung {
 bool Bitmap::gleich(std::size_t i, std::size_t j) const {
     const Zeichnung& a = vorige_[i];
     const Zeichnung& b = jetzige_[j];
-    return !a.mischt && !b.mischt && a.was == b.was && a.bereich == b.bereich &&
-           a.punkte == b.punkte &&
+    return a.was == b.was && a.bereich == b.bereich && a.punkte == b.punkte &&
            std::equal(vorigePunkte_.begin() + a.punkteAb,
                       vorigePunkte_.begin() + a.punkteAb + a.punkte,
                       jetzigePunkte_.begin() + b.punkteAb);

@@ -32,7 +32,7 @@ namespace ui {
 class Bitmap {
   public:
     Bitmap() = default;
-    // Every row in `farbe`, an opaque colour.
+    // Every row in `farbe`, its alpha ignored.
     Bitmap(int breite, int hoehe, QColor farbe);
 
     bool isNull() const { return bild_.isNull(); }
@@ -43,7 +43,7 @@ class Bitmap {
 
     // Gives rows 0 .. bis - 1 their pixels.
     void zeilen(int bis);
-    // Every row from `ab` down that has no pixels yet stands for `farbe`, an opaque colour, from
+    // Every row from `ab` down that has no pixels yet stands for `farbe`, its alpha ignored, from
     // now on; the rows that have pixels are left to the caller.
     void fuelleAb(int ab, QColor farbe);
     // The bitmap with every row's pixels.
@@ -80,13 +80,11 @@ class Bitmap {
         bool operator==(const Bild&) const = default;
     };
 
-    // One drawing of a pass: which pixels it wrote, and with what; these alone decide them,
-    // unless it blends with what lay beneath.
+    // One drawing of a pass: which pixels it wrote, and with what; these alone decide them.
     struct Zeichnung {
         std::variant<Flaeche, Rechteck, Vieleck, Text, Bild> was;
         QRect bereich;              // every pixel it may have written, within the bitmap
-        bool mischt = false;        // what it wrote depends on the pixels beneath
-        bool deckt = false;         // it wrote every pixel of `bereich`, whatever lay there
+        bool deckt = false;         // it wrote every pixel of `bereich`
         std::uint32_t punkteAb = 0; // its corners in the pass's list, if it has any
         std::uint32_t punkte = 0;
     };

@@ -1,9 +1,6 @@
 // Drawing operations on a retained bitmap.
 #include "platform/Canvas.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -12,66 +9,59 @@ namespace ui {
 
 using namespace detail;
 
-void Canvas::Ziel::notiere(Bitmap::Zeichnung z, std::span<const QPoint> punkte) const {
-    if (flaeche == nullptr) {
-        return;
-    }
+namespace {
+
+// A drawing that may write the pixels of `z.bereich`, for the Bitmap's pass.
+void notiere(Bitmap& b, const Bitmap::Zeichnung& z, std::span<const QPoint> punkte = {}) {
     if (!z.bereich.isEmpty()) {
-        flaeche->notiere(z, punkte);
+        b.notiere(z, punkte);
     }
 }
 
-void Canvas::Ziel::brauche(std::int64_t ya, std::int64_t yb) const {
-    if (flaeche != nullptr && ya < yb && ya < bild.height() && yb > 0) {
-        flaeche->zeilen(static_cast<int>(std::min<std::int64_t>(yb, bild.height())));
+// Rows ya .. yb - 1, as far as they lie on the bitmap, are about to be written.
+void brauche(Bitmap& b, std::int64_t ya, std::int64_t yb) {
+    if (ya < yb && ya < b.bild().height() && yb > 0) {
+        b.zeilen(static_cast<int>(std::min<std::int64_t>(yb, b.bild().height())));
     }
 }
 
-Canvas::Ziel Canvas::ziel() {
-    if (flaeche_) {
-        Bitmap& b = flaeche_();
-        return {b.bild(), &b};
-    }
-    return {ziel_(), nullptr};
-}
+} // namespace
 
 void Canvas::fillRect(int x1, int y1, int x2, int y2) {
-    const Ziel z = ziel();
-    QImage& bild = z.bild;
+    Bitmap& b = flaeche_();
+    QImage& bild = b.bild();
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
-    z.notiere({Bitmap::Flaeche{x1, y1, x2, y2, brushColor.rgba()}, aufDemBild(x1, y1, x2, y2, bild),
-               !direkt(bild, {brushColor}), direkt(bild, {brushColor})});
+    notiere(b, {Bitmap::Flaeche{x1, y1, x2, y2, brushColor.rgba()},
+                aufDemBild(x1, y1, x2, y2, bild), true});
     int bis = std::min(y2, bild.height());
-    if (z.flaeche != nullptr && x1 <= 0 && x2 >= bild.width() && y1 < bild.height() &&
-        y2 >= bild.height() && brushColor.alpha() == 255) {
+    if (x1 <= 0 && x2 >= bild.width() && y1 < bild.height() && y2 >= bild.height()) {
         // Whole rows down to the bottom: those without pixels need only the colour.
-        z.flaeche->fuelleAb(std::max(y1, 0), brushColor);
-        bis = z.flaeche->fertig();
+        b.fuelleAb(std::max(y1, 0), brushColor);
+        bis = b.fertig();
     } else {
-        z.brauche(y1, y2);
+        brauche(b, y1, y2);
     }
-    Schreiber s(bild, {brushColor});
-    const Farbe pinsel(brushColor);
+    Schreiber s(bild);
+    const QRgb pinsel = brushColor.rgb();
     for (int y = std::max(y1, 0); y < bis; ++y) {
         s.lauf(y, x1, std::int64_t{x2} - 1, pinsel);
     }
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
-    const Ziel z = ziel();
-    QImage& bild = z.bild;
+    Bitmap& b = flaeche_();
+    QImage& bild = b.bild();
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
-    z.notiere({Bitmap::Rechteck{x1, y1, x2, y2, brushColor.rgba(), penColor.rgba()},
-               aufDemBild(x1, y1, x2, y2, bild), !direkt(bild, {brushColor, penColor}),
-               direkt(bild, {brushColor, penColor})});
-    z.brauche(y1, y2);
-    Schreiber s(bild, {brushColor, penColor});
-    const Farbe pinsel(brushColor);
-    const Farbe stift(penColor);
+    notiere(b, {Bitmap::Rechteck{x1, y1, x2, y2, brushColor.rgba(), penColor.rgba()},
+                aufDemBild(x1, y1, x2, y2, bild), true});
+    brauche(b, y1, y2);
+    Schreiber s(bild);
+    const QRgb pinsel = brushColor.rgb();
+    const QRgb stift = penColor.rgb();
     const int rechts = x2 - 1;
     const int unten = y2 - 1;
     for (int y = std::max(y1, 0); y <= std::min(unten, s.hoehe() - 1); ++y) {
@@ -86,8 +76,8 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::polygon(std::span<const QPoint> punkte) {
-    const Ziel z = ziel();
-    QImage& bild = z.bild;
+    Bitmap& b = flaeche_();
+    QImage& bild = b.bild();
     if (punkte.empty()) {
         return;
     }
@@ -101,10 +91,10 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
         ymin = std::min(ymin, p.y());
         ymax = std::max(ymax, p.y());
     }
-    z.notiere({Bitmap::Vieleck{brushColor.rgba(), penColor.rgba()},
-               aufDemBild(xmin, ymin, std::int64_t{xmax} + 1, std::int64_t{ymax} + 1, bild),
-               !direkt(bild, {brushColor, penColor})},
-              punkte);
+    notiere(b,
+            {Bitmap::Vieleck{brushColor.rgba(), penColor.rgba()},
+             aufDemBild(xmin, ymin, std::int64_t{xmax} + 1, std::int64_t{ymax} + 1, bild)},
+            punkte);
     // The rows that can show, and the one beyond each edge of the bitmap: the outline of a row
     // depends on the rows next to it.
     const int ya = std::max(ymin, -1);
@@ -114,40 +104,26 @@ void Canvas::polygon(std::span<const QPoint> punkte) {
     }
     vieleckZeilen(punkte, ya, yb, zeilen_);
 
-    z.brauche(ya, std::int64_t{yb} + 1);
-    Schreiber s(bild, {brushColor, penColor});
-    const Farbe pinsel(brushColor);
-    const Farbe stift(penColor);
-    const bool umrandet = brushColor.rgba64() != penColor.rgba64();
+    brauche(b, ya, std::int64_t{yb} + 1);
+    Schreiber s(bild);
+    const QRgb pinsel = brushColor.rgb();
+    const QRgb stift = penColor.rgb();
+    const bool umrandet = pinsel != stift;
     fuelleVieleck(s, zeilen_, ya, yb, pinsel, stift, umrandet);
 }
 
 void Canvas::textOut(int x, int y, const QString& text) {
-    const Ziel z = ziel();
-    QImage& bild = z.bild;
+    Bitmap& b = flaeche_();
+    QImage& bild = b.bild();
     const Schriftzug& s = schriftzuege_.hole(font, text);
-    const bool gemalt = !s.scharf || !direkt(bild, {brushColor, fontColor});
-    z.notiere({Bitmap::Text{x, y, s.nummer, brushColor.rgba(), fontColor.rgba()},
-               aufDemBild(std::int64_t{x} + s.umriss.left(), std::int64_t{y} + s.umriss.top(),
-                          std::int64_t{x} + s.umriss.right() + 1,
-                          std::int64_t{y} + s.umriss.bottom() + 1, bild),
-               gemalt});
-    z.brauche(std::int64_t{y} + s.oben, std::int64_t{y} + s.unten);
-    if (gemalt) {
-        // Blended glyphs or colours: only the font's own renderer gets them right.
-        QPainter p(&bild);
-        hart(p);
-        QFont f = font;
-        f.setStyleStrategy(QFont::NoAntialias);
-        p.setFont(f);
-        p.fillRect(QRect(x, y, s.breite, s.hoehe), brushColor);
-        p.setPen(fontColor);
-        p.drawText(QPoint(x, y + QFontMetrics(f).ascent()), text);
-        return;
-    }
-    Schreiber w(bild, {brushColor, fontColor});
-    const Farbe grund(brushColor);
-    const Farbe schrift(fontColor);
+    notiere(b, {Bitmap::Text{x, y, s.nummer, brushColor.rgba(), fontColor.rgba()},
+                aufDemBild(std::int64_t{x} + s.umriss.left(), std::int64_t{y} + s.umriss.top(),
+                           std::int64_t{x} + s.umriss.right() + 1,
+                           std::int64_t{y} + s.umriss.bottom() + 1, bild)});
+    brauche(b, std::int64_t{y} + s.oben, std::int64_t{y} + s.unten);
+    Schreiber w(bild);
+    const QRgb grund = brushColor.rgb();
+    const QRgb schrift = fontColor.rgb();
     for (std::int64_t r = y; r < std::int64_t{y} + s.hoehe; ++r) {
         w.lauf(r, x, std::int64_t{x} + s.breite - 1, grund);
     }
@@ -157,21 +133,13 @@ void Canvas::textOut(int x, int y, const QString& text) {
 }
 
 void Canvas::draw(int x, int y, const QImage& bild) {
-    const Ziel z = ziel();
-    QImage& ziel = z.bild;
-    const bool maskiert = hartMaskiert(bild);
-    z.notiere(
-        {Bitmap::Bild{x, y, bild.cacheKey()},
-         aufDemBild(x, y, std::int64_t{x} + bild.width(), std::int64_t{y} + bild.height(), ziel),
-         !maskiert || !wortweise(ziel.format())});
-    z.brauche(y, std::int64_t{y} + bild.height());
-    if (!maskiert) {
-        QPainter p(&ziel);
-        hart(p);
-        p.drawImage(QPoint(x, y), bild);
-        return;
-    }
-    Schreiber(ziel, {}).maske(x, y, bild);
+    Bitmap& b = flaeche_();
+    QImage& ziel = b.bild();
+    notiere(b, {Bitmap::Bild{x, y, bild.cacheKey()},
+                aufDemBild(x, y, std::int64_t{x} + bild.width(), std::int64_t{y} + bild.height(),
+                           ziel)});
+    brauche(b, y, std::int64_t{y} + bild.height());
+    Schreiber(ziel).maske(x, y, bild);
 }
 
 } // namespace ui

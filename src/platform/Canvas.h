@@ -11,7 +11,6 @@
 #include <QPoint>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <span>
 #include <utility>
@@ -19,15 +18,14 @@
 
 namespace ui {
 
-// Draws into the bitmap that `ziel` yields, a plain image or a Bitmap; every operation uses the
-// colours and font set just before it. Right and bottom rectangle edges are excluded, as pixel
+// Draws into the Bitmap that `ziel` yields; every operation uses the colours and font set just
+// before it, their alpha ignored. Right and bottom rectangle edges are excluded, as pixel
 // arithmetic expects. Every operation clips at the bitmap's edges, whatever its coordinates.
 //
-// Shapes in opaque colours on a bitmap of 32-bit pixels are written straight into its scan
-// lines, row by row; anything else goes through a painter, covering the same pixels.
+// Every operation writes straight into the bitmap's scan lines, row by row, so that each pixel
+// it writes follows from its parameters alone, which the Bitmap's record of drawings relies on.
 class Canvas {
   public:
-    explicit Canvas(std::function<QImage&()> ziel) : ziel_(std::move(ziel)) {}
     explicit Canvas(std::function<Bitmap&()> ziel) : flaeche_(std::move(ziel)) {}
 
     QColor brushColor = Qt::white;
@@ -45,25 +43,13 @@ class Canvas {
     // is filled between its outermost crossings; no points, nothing; one point, one pixel.
     void polygon(std::span<const QPoint> punkte);
     // Writes `text` with its top-left corner at (x, y), aliased, on a background filled in the
-    // brush colour.
+    // brush colour: every pixel the font covers at all is written in the font colour.
     void textOut(int x, int y, const QString& text);
-    // Draws `bild` with its top-left corner at (x, y); transparent pixels leave the bitmap alone.
+    // Draws `bild`, a Format_ARGB32 picture whose every pixel is opaque or transparent, with its
+    // top-left corner at (x, y); transparent pixels leave the bitmap alone.
     void draw(int x, int y, const QImage& bild);
 
   private:
-    // The bitmap to draw on, and the Bitmap it belongs to, if any, whose rows must get their
-    // pixels before anything is written to them.
-    struct Ziel {
-        QImage& bild;
-        Bitmap* flaeche;
-        // Rows ya .. yb - 1, as far as they lie on the bitmap, are about to be written.
-        void brauche(std::int64_t ya, std::int64_t yb) const;
-        // A drawing that may write the pixels of `z.bereich`, for the Bitmap's pass.
-        void notiere(Bitmap::Zeichnung z, std::span<const QPoint> punkte = {}) const;
-    };
-    Ziel ziel();
-
-    std::function<QImage&()> ziel_;
     std::function<Bitmap&()> flaeche_;
     std::vector<detail::Lauf> zeilen_; // a polygon's rows, kept between calls to spare allocations
     detail::Schriftzuege schriftzuege_;

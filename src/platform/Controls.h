@@ -93,11 +93,11 @@ class Memo : public QPlainTextEdit {
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// Masked pictures of one size, drawn onto a canvas by index.
+// Masked pictures of one size, every pixel opaque or transparent, drawn onto a canvas by index.
 class ImageList {
   public:
-    void add(const QImage& bild) { bilder_.push_back(bild); }
-    int count() const { return static_cast<int>(bilder_.size()); }
+    // Kept in the one format the canvas copies from; an XPM's picture comes indexed.
+    void add(const QImage& bild) { bilder_.push_back(bild.convertToFormat(QImage::Format_ARGB32)); }
     const QImage& at(int index) const { return bilder_.at(static_cast<std::size_t>(index)); }
     void draw(Canvas& canvas, int x, int y, int index) const { canvas.draw(x, y, at(index)); }
 

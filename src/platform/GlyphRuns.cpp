@@ -21,7 +21,7 @@ const Schriftzug& Schriftzuege::hole(const QFont& font, const QString& text) {
         schriftzuege_.erase(schriftzuege_.begin());
     }
 
-    Schriftzug s{++nummer_, font, text, 0, 0, true, 0, 0, {}, {}};
+    Schriftzug s{++nummer_, font, text, 0, 0, 0, 0, {}, {}};
     QFont f = font;
     f.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics fm(f);
@@ -38,7 +38,11 @@ const Schriftzug& Schriftzuege::hole(const QFont& font, const QString& text) {
     glyphen.fill(Qt::transparent);
     {
         QPainter p(&glyphen);
-        hart(p);
+        // Hard edges only: a blended glyph pixel could not be written as part of a run of one
+        // colour.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.setFont(f);
         p.setPen(Qt::black);
         p.drawText(QPoint(-feld.x(), -feld.y() + fm.ascent()), text);
@@ -48,7 +52,6 @@ const Schriftzug& Schriftzuege::hole(const QFont& font, const QString& text) {
         int anfang = -1;
         for (int x = 0; x <= glyphen.width(); ++x) {
             const int a = x < glyphen.width() ? qAlpha(z[x]) : 0;
-            s.scharf = s.scharf && (a == 0 || a == 255);
             if (a != 0 && anfang < 0) {
                 anfang = x;
             } else if (a == 0 && anfang >= 0) {

@@ -18,7 +18,6 @@ struct Schriftzug {
     QFont font;
     QString text;
     int breite = 0, hoehe = 0; // of the background box
-    bool scharf = true;        // every glyph pixel fully covered or not at all
     int oben = 0, unten = 0;   // rows oben .. unten - 1 of the box hold every glyph pixel
     std::vector<Lauf> laeufe;  // glyph pixels, relative to the box's top-left corner
     QRect umriss;              // the box and every glyph pixel, relative to the same corner

@@ -34,9 +34,8 @@ class Image : public QWidget {
     explicit Image(QWidget* parent);
 
     Canvas& canvas() { return canvas_; }
-    // Gives every row of the bitmap its pixels.
-    const QImage& bitmap() const { return flaeche_.ganz(); }
-    bool holdsPointer() const { return haelt_; }
+    // Gives every row of the bitmap its pixels, hence not const.
+    const QImage& bitmap() { return flaeche_.ganz(); }
 
     MouseHandler onMouseDown;
     MouseHandler onMouseUp;
@@ -58,7 +57,7 @@ class Image : public QWidget {
     void loslassen(const QMouseEvent* event, QPointF position);
     void vergissVerlorenesHalten(const QMouseEvent* event);
 
-    mutable Bitmap flaeche_; // reading the whole bitmap only gives rows their pixels
+    Bitmap flaeche_;
     Canvas canvas_;
     QPointer<QWindow> fenster_; // the window whose pointer events are watched
     struct Ereignis {

@@ -17,26 +17,6 @@ std::int64_t abgerundetGeteilt(std::int64_t a, std::int64_t b) { // b > 0
 
 } // namespace
 
-// Hard edges only: antialiasing would blend shapes into their neighbours.
-void hart(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-}
-
-// Formats with one 32-bit word per pixel, in which an opaque colour is stored as its ARGB value.
-bool wortweise(QImage::Format f) {
-    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
-           f == QImage::Format_ARGB32_Premultiplied;
-}
-
-bool direkt(const QImage& bild, std::initializer_list<QColor> farben) {
-    return wortweise(bild.format()) &&
-           std::all_of(farben.begin(), farben.end(),
-                       [](const QColor& c) { return c.alpha() == 255; });
-}
-
-// Pixels xa <= px < xb, ya <= py < yb as far as they lie on the bitmap.
 QRect aufDemBild(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb,
                  const QImage& bild) {
     xa = std::max<std::int64_t>(xa, 0);
@@ -50,19 +30,12 @@ QRect aufDemBild(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t
             static_cast<int>(yb - ya)};
 }
 
-Schreiber::Schreiber(QImage& bild, std::initializer_list<QColor> farben)
-    : breite_(bild.width()), hoehe_(bild.height()) {
-    direkt_ = direkt(bild, farben);
-    if (direkt_) {
-        bits_ = bild.bits(); // detaches once here, never per run
-        proZeile_ = bild.bytesPerLine();
-    } else {
-        maler_.emplace(&bild);
-        hart(*maler_);
-    }
-}
+Schreiber::Schreiber(QImage& bild)
+    : breite_(bild.width()), hoehe_(bild.height()),
+      bits_(bild.bits()), // detaches once here, never per run
+      proZeile_(bild.bytesPerLine()) {}
 
-void Schreiber::lauf(std::int64_t y, std::int64_t xa, std::int64_t xb, const Farbe& farbe) {
+void Schreiber::lauf(std::int64_t y, std::int64_t xa, std::int64_t xb, QRgb farbe) {
     if (y < 0 || y >= hoehe_) {
         return;
     }
@@ -71,66 +44,25 @@ void Schreiber::lauf(std::int64_t y, std::int64_t xa, std::int64_t xb, const Far
     if (xa > xb) {
         return;
     }
-    if (direkt_) {
-        auto* zeile = reinterpret_cast<quint32*>(bits_ + y * proZeile_);
-        std::fill(zeile + xa, zeile + xb + 1, farbe.wort);
-    } else {
-        maler_->fillRect(
-            QRect(static_cast<int>(xa), static_cast<int>(y), static_cast<int>(xb - xa + 1), 1),
-            farbe.farbe);
-    }
+    auto* zeile = reinterpret_cast<quint32*>(bits_ + y * proZeile_);
+    std::fill(zeile + xa, zeile + xb + 1, farbe);
 }
 
 void Schreiber::maske(int x, int y, const QImage& quelle) {
-    if (!direkt_) {
-        maler_->drawImage(QPoint(x, y), quelle);
-        return;
-    }
     // Rows and columns of the picture that land on the bitmap.
     const std::int64_t ya = std::max<std::int64_t>(0, -std::int64_t{y});
     const std::int64_t yb = std::min<std::int64_t>(quelle.height(), std::int64_t{hoehe_} - y);
     const std::int64_t xa = std::max<std::int64_t>(0, -std::int64_t{x});
     const std::int64_t xb = std::min<std::int64_t>(quelle.width(), std::int64_t{breite_} - x);
-    const bool indiziert = quelle.format() == QImage::Format_Indexed8;
-    const QList<QRgb> tabelle = quelle.colorTable();
-    const bool undurchsichtig = !quelle.hasAlphaChannel();
     for (std::int64_t r = ya; r < yb; ++r) {
-        const uchar* q = quelle.constScanLine(static_cast<int>(r));
+        const auto* q = reinterpret_cast<const quint32*>(quelle.constScanLine(static_cast<int>(r)));
         auto* z = reinterpret_cast<quint32*>(bits_ + (y + r) * proZeile_);
         for (std::int64_t c = xa; c < xb; ++c) {
-            QRgb p = 0;
-            if (indiziert) {
-                const qsizetype k = q[c];
-                p = k < tabelle.size() ? tabelle[k] : 0; // an index without a colour draws nothing
-            } else {
-                p = reinterpret_cast<const quint32*>(q)[c];
-            }
-            if (undurchsichtig || qAlpha(p) != 0) {
-                z[x + c] = p | 0xFF000000u;
+            if (qAlpha(q[c]) != 0) {
+                z[x + c] = q[c] | 0xFF000000u;
             }
         }
     }
-}
-
-bool hartMaskiert(const QImage& bild) {
-    const auto hart = [](QRgb p) { return qAlpha(p) == 0 || qAlpha(p) == 255; };
-    if (bild.format() == QImage::Format_Indexed8) {
-        const QList<QRgb> tabelle = bild.colorTable();
-        return std::all_of(tabelle.begin(), tabelle.end(), hart);
-    }
-    if (!wortweise(bild.format())) {
-        return false;
-    }
-    if (!bild.hasAlphaChannel()) {
-        return true;
-    }
-    for (int y = 0; y < bild.height(); ++y) {
-        const auto* z = reinterpret_cast<const quint32*>(bild.constScanLine(y));
-        if (!std::all_of(z, z + bild.width(), hart)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void vieleckZeilen(std::span<const QPoint> punkte, int ya, int yb, std::vector<Lauf>& zeilen) {
@@ -186,8 +118,8 @@ void vieleckZeilen(std::span<const QPoint> punkte, int ya, int yb, std::vector<L
     }
 }
 
-void fuelleVieleck(Schreiber& s, const std::vector<Lauf>& zeilen, int ya, int yb,
-                   const Farbe& pinsel, const Farbe& stift, bool umrandet) {
+void fuelleVieleck(Schreiber& s, const std::vector<Lauf>& zeilen, int ya, int yb, QRgb pinsel,
+                   QRgb stift, bool umrandet) {
     const Lauf leer{0, 1, 0};
     for (int y = std::max(ya, 0); y <= std::min(yb, s.hoehe() - 1); ++y) {
         const Lauf& zeile = zeilen[static_cast<std::size_t>(y - ya)];

@@ -122,8 +122,6 @@ class Brett : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, e2e::Wartezeit));
         // xdotool speaks device pixels, the board's handlers logical ones.
         ASSERT_EQ(Form1->devicePixelRatio(), 1.0);
-        ASSERT_FALSE(Form1->imFeld->holdsPointer())
-            << "the board still holds the pointer after an earlier test released every button";
 
         Form1->windowHandle()->installEventFilter(&zaehler_);
         ui::Image* feld = Form1->imFeld;
@@ -196,6 +194,31 @@ class Brett : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
+    // Whether the board has let the pointer go, as a player finds out: a right click on the
+    // window's margin beside the board, at the centre of a screen cell, reaches the board only
+    // while the board holds the pointer.
+    ::testing::AssertionResult haeltDenZeigerNicht() {
+        constexpr QPoint neben{-22, 22};
+        const std::size_t druecke = druecke_.size();
+        const std::size_t loese = loese_.size();
+        const Stand vorher = jetzt();
+        QStringList befehle;
+        // xdotool waits forever for a move to where the pointer already is.
+        if (Form1->imFeld->mapFromGlobal(QCursor::pos()) != neben) {
+            befehle += gehe(neben);
+        }
+        befehle += runter(MouseButton::Right) + hoch(MouseButton::Right);
+        const ::testing::AssertionResult gefahren = fahre(befehle, zaehler_.loese + 1);
+        if (!gefahren) {
+            return gefahren;
+        }
+        if (druecke_.size() != druecke || loese_.size() != loese || !(jetzt() == vorher)) {
+            return ::testing::AssertionFailure()
+                   << "the board still holds the pointer: a right click beside it reached it";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     Fensterzaehler zaehler_;
     std::vector<Aufruf> druecke_;
     std::vector<Aufruf> loese_;
@@ -256,7 +279,7 @@ TEST_P(LinkerDruckLoslassen, LoslassenAusserhalbDesBrettsDecktDieUmgebrocheneZel
     EXPECT_TRUE(testhilfe::zellenMit(&TFeld::Markiert).empty());
     EXPECT_TRUE(SpielLaeuft);
     EXPECT_FALSE(MausGedrueckt);
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+    EXPECT_TRUE(haeltDenZeigerNicht());
     EXPECT_EQ(Form1->laGebiet->caption(), QStringLiteral("Gesäubert: 1%"));
     EXPECT_EQ(Form1->laBomben->caption(), minen(1));
     EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("[Neues Spiel]"));
@@ -279,7 +302,7 @@ TEST_F(LinkerDruck, LoslassenAusserhalbDerToleranzErreichtDasBrettOhneZug) {
     EXPECT_TRUE(testhilfe::aufgedeckteZellen().empty());
     EXPECT_TRUE(testhilfe::zellenMit(&TFeld::Markiert).empty());
     EXPECT_FALSE(MausGedrueckt) << "the release reached the board and ends the press";
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+    EXPECT_TRUE(haeltDenZeigerNicht());
     EXPECT_EQ(RestMinen, 1);
 }
 
@@ -302,7 +325,7 @@ TEST_F(LinkerDruck, AndereKnoepfeErreichenDasBrettAuchAusserhalbDesFensters) {
     EXPECT_EQ(nachLoslassen_, (std::vector<Stand>{markiert, markiert}));
     EXPECT_EQ(Form1->laBomben->caption(), minen(1));
     EXPECT_FALSE(MausGedrueckt);
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+    EXPECT_TRUE(haeltDenZeigerNicht());
 }
 
 // A right or middle press on a cell, released somewhere off the board. Each release spot is
@@ -343,7 +366,7 @@ TEST_P(AndererDruckAbgelegt, HaeltDenZeigerNicht) {
     EXPECT_TRUE(testhilfe::aufgedeckteZellen().empty());
     EXPECT_EQ(RestMinen, 1);
     EXPECT_EQ(Form1->laBomben->caption(), minen(1));
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+    EXPECT_TRUE(haeltDenZeigerNicht());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ablagen, AndererDruckAbgelegt, ::testing::ValuesIn(Ablagen),
@@ -489,7 +512,7 @@ TEST_P(Knopffolge, ErreichtDasBrettWennNurDieLinkeTasteEinesAnderenHaelt) {
     EXPECT_EQ(RestMinen, static_cast<int>(f.minen.size() - f.markiert.size()));
     EXPECT_EQ(Form1->laBomben->caption(), minen(RestMinen));
     EXPECT_TRUE(SpielLaeuft);
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+    EXPECT_TRUE(haeltDenZeigerNicht());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folgen, Knopffolge, ::testing::ValuesIn(Folgen),
@@ -514,7 +537,7 @@ TEST_F(AndereKnoepfe, PfeilknopfBleibtNichtGedruecktStehen) {
     EXPECT_EQ(druecke_, (std::vector<Aufruf>{{MouseButton::Right, mitte(4, 4)}}));
     EXPECT_EQ(loese_, (std::vector<Aufruf>{{MouseButton::Right, mitte(6, 5)}}));
     EXPECT_EQ(testhilfe::zellenMit(&TFeld::Markiert), (std::set<Zelle>{{6, 5}}));
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
+    EXPECT_TRUE(haeltDenZeigerNicht());
 }
 
 // Clicks in quick succession on one spot, which Qt reports as double clicks.
@@ -544,6 +567,7 @@ TEST_F(Mehrfachklick, LinksDoppeltDecktMitDemErstenAufUndDerZweiteAendertNichts)
     EXPECT_FALSE(MausGedrueckt);
     EXPECT_EQ(Form1->laGebiet->caption(), QStringLiteral("Gesäubert: 1%"));
     EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("[Neues Spiel]"));
+    EXPECT_TRUE(haeltDenZeigerNicht());
 }
 
 TEST_F(Mehrfachklick, RechtsDoppeltSetztUndEntferntDieFlagge) {

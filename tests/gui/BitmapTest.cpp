@@ -1,5 +1,5 @@
 // Bitmaps whose rows get their pixels only when drawn on: the drawings, and what the control
-// shows, against the same drawings on a bitmap filled all at once.
+// shows, against the same drawings on a bitmap whose rows all had their pixels first.
 #include "platform/Canvas.h"
 #include "platform/Image.h"
 
@@ -27,7 +27,6 @@ const QColor Weiss(Qt::white);
 const QColor Rot(220, 10, 10);
 const QColor Blau(10, 20, 230);
 const QColor Gruen(10, 180, 40);
-const QColor Durchscheinend(0, 0, 255, 128);
 
 using Schritt = std::function<void(ui::Canvas&)>;
 
@@ -111,9 +110,6 @@ std::vector<Fall> faelle() {
          {rechteck(Blau, Rot, 2, 2, 12, 10), fuelle(Rot, 0, 5, W, H - 1)},
          H - 1},
         {"FuellungNichtInVollerBreite", {fuelle(Gruen, 0, 0, W, 6), fuelle(Blau, 1, 8, W, H)}, H},
-        {"DurchscheinendeFuellung",
-         {fuelle(Blau, 0, 0, W, 3), fuelle(Durchscheinend, 0, 0, W, H)},
-         H},
         {"TextUndBildAmUnterenRand", {fuelle(Rot, 0, 0, W, H), text(2, H - 5), bild(30, H - 4)}, H},
         {"FormenGanzAusserhalb",
          {fuelle(Rot, 0, 0, W, H), rechteck(Blau, Gruen, 0, H + 2, 10, H + 10),
@@ -145,15 +141,15 @@ std::string abweichungen(const QImage& ist, const QImage& soll) {
 
 class Zeilen : public testing::TestWithParam<Fall> {
   protected:
-    // The same drawings on a white bitmap filled at once.
+    // The same drawings on a white bitmap whose rows all had their pixels first.
     static QImage soll() {
-        QImage b(W, H, QImage::Format_RGB32);
-        b.fill(Weiss);
-        ui::Canvas c([&b]() -> QImage& { return b; });
+        ui::Bitmap b(W, H, Weiss);
+        b.ganz();
+        ui::Canvas c([&b]() -> ui::Bitmap& { return b; });
         for (const Schritt& s : GetParam().schritte) {
             s(c);
         }
-        return b;
+        return b.ganz();
     }
 };
 

@@ -1,6 +1,7 @@
 // The drawing layer on its own: shapes against the rule "inside or on the outline", texts and
 // pictures against Qt's own rendering, on small bitmaps with everything clipped at their edges.
 #include "platform/Canvas.h"
+#include "platform/Controls.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -26,11 +27,10 @@ const QRgb Rand = qRgb(250, 5, 90);
 
 // A canvas over its own bitmap, cleared to a colour no shape uses.
 struct Leinwand {
-    explicit Leinwand(QImage::Format format = QImage::Format_RGB32) : bild(W, H, format) {
-        bild.fill(QColor(Grund));
-    }
-    QImage bild;
-    ui::Canvas canvas{[this]() -> QImage& { return bild; }};
+    ui::Bitmap flaeche{W, H, QColor(Grund)};
+    ui::Canvas canvas{[this]() -> ui::Bitmap& { return flaeche; }};
+    // Every pixel of the bitmap, also of rows never drawn on.
+    const QImage& bild() { return flaeche.ganz(); }
 };
 
 // Lists the pixels that differ from `soll`; empty when all match.
@@ -132,15 +132,11 @@ class Polygon : public testing::TestWithParam<Polygonfall> {};
 
 TEST_P(Polygon, GenauDiePixelDrinnenOderAufDemRand) {
     const Polygonfall& f = GetParam();
-    for (const QImage::Format format :
-         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
-        Leinwand l(format);
-        l.canvas.brushColor = QColor(Fuellung);
-        l.canvas.penColor = QColor(Rand);
-        l.canvas.polygon(f.punkte);
-        EXPECT_EQ(vergleiche(l.bild, [&](int x, int y) { return polygonSoll(f.punkte, x, y); }), "")
-            << "format " << format;
-    }
+    Leinwand l;
+    l.canvas.brushColor = QColor(Fuellung);
+    l.canvas.penColor = QColor(Rand);
+    l.canvas.polygon(f.punkte);
+    EXPECT_EQ(vergleiche(l.bild(), [&](int x, int y) { return polygonSoll(f.punkte, x, y); }), "");
     int flaeche = 0;
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
@@ -157,7 +153,7 @@ TEST_P(Polygon, EineFarbeFuerFuellungUndRand) {
     l.canvas.brushColor = QColor(Fuellung);
     l.canvas.penColor = QColor(Fuellung);
     l.canvas.polygon(f.punkte);
-    EXPECT_EQ(vergleiche(l.bild,
+    EXPECT_EQ(vergleiche(l.bild(),
                          [&](int x, int y) { return drinnen(f.punkte, x, y) ? Fuellung : Grund; }),
               "");
 }
@@ -168,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Leinwand, Polygon, testing::ValuesIn(polygonfaelle()),
 TEST(PolygonOhnePunkte, ZeichnetNichts) {
     Leinwand l;
     l.canvas.polygon({});
-    EXPECT_EQ(vergleiche(l.bild, [](int, int) { return Grund; }), "");
+    EXPECT_EQ(vergleiche(l.bild(), [](int, int) { return Grund; }), "");
 }
 
 // ---- Rectangles: right and bottom edges excluded, outlined inside.
@@ -193,7 +189,7 @@ TEST_P(Rechteck, FuelltUndUmrandetOhneRechteUndUntereKante) {
     r.canvas.brushColor = QColor(Fuellung);
     r.canvas.penColor = QColor(Rand);
     r.canvas.rectangle(x1, y1, x2, y2);
-    EXPECT_EQ(vergleiche(r.bild,
+    EXPECT_EQ(vergleiche(r.bild(),
                          [&](int x, int y) {
                              if (!drin(x, y)) {
                                  return Grund;
@@ -207,7 +203,7 @@ TEST_P(Rechteck, FuelltUndUmrandetOhneRechteUndUntereKante) {
     f.canvas.brushColor = QColor(Fuellung);
     f.canvas.penColor = QColor(Rand);
     f.canvas.fillRect(x1, y1, x2, y2);
-    EXPECT_EQ(vergleiche(f.bild, [&](int x, int y) { return drin(x, y) ? Fuellung : Grund; }), "")
+    EXPECT_EQ(vergleiche(f.bild(), [&](int x, int y) { return drin(x, y) ? Fuellung : Grund; }), "")
         << "fillRect";
 }
 
@@ -271,7 +267,7 @@ TEST(Text, GleichtDerSchriftDesSystemsAuchWennSieWiederkehrt) {
         {klein, "", {3, 3}, qRgb(0, 0, 0), qRgb(0, 0, 0)},
     };
     Leinwand ist;
-    QImage soll = ist.bild.copy();
+    QImage soll = ist.bild().copy();
     int geaendert = 0;
     for (const Textfall& t : folge) {
         ist.canvas.font = t.font;
@@ -283,7 +279,7 @@ TEST(Text, GleichtDerSchriftDesSystemsAuchWennSieWiederkehrt) {
             schreibeSoll(soll, t);
         }
         geaendert += soll != vorher ? 1 : 0;
-        EXPECT_EQ(vergleiche(ist.bild, [&](int x, int y) { return soll.pixel(x, y); }), "")
+        EXPECT_EQ(vergleiche(ist.bild(), [&](int x, int y) { return soll.pixel(x, y); }), "")
             << t.text.toStdString() << " at " << t.ecke.x() << ',' << t.ecke.y();
     }
     EXPECT_EQ(geaendert, 8);
@@ -291,11 +287,11 @@ TEST(Text, GleichtDerSchriftDesSystemsAuchWennSieWiederkehrt) {
 
 // ---- Pictures: opaque pixels copied, transparent ones leave the bitmap alone.
 
-QImage muster(QImage::Format format, bool halbdurchsichtig) {
+QImage muster(QImage::Format format) {
     QImage b(7, 5, QImage::Format_ARGB32);
     for (int y = 0; y < b.height(); ++y) {
         for (int x = 0; x < b.width(); ++x) {
-            const int a = (x + 2 * y) % 3 == 0 ? 0 : (halbdurchsichtig && x == 3 ? 128 : 255);
+            const int a = (x + 2 * y) % 3 == 0 ? 0 : 255;
             b.setPixel(x, y, qRgba(30 * x, 40 * y, 100, a));
         }
     }
@@ -311,18 +307,21 @@ struct Bildfall {
 
 class Bild : public testing::TestWithParam<Bildfall> {};
 
-// Compared with Qt drawing the same picture, opaque or blended.
+// Through an image list, which takes a picture in any format; compared with Qt drawing the
+// same picture.
 TEST_P(Bild, WieQtEsZeichnet) {
     const Bildfall& f = GetParam();
     Leinwand ist;
-    ist.canvas.draw(f.ecke.x(), f.ecke.y(), f.bild);
-    QImage soll = ist.bild.copy();
+    ui::ImageList liste;
+    liste.add(f.bild);
+    liste.draw(ist.canvas, f.ecke.x(), f.ecke.y(), 0);
+    QImage soll = ist.bild().copy();
     soll.fill(QColor(Grund));
     {
         QPainter p(&soll);
         p.drawImage(f.ecke, f.bild);
     }
-    EXPECT_EQ(vergleiche(ist.bild, [&](int x, int y) { return soll.pixel(x, y); }), "");
+    EXPECT_EQ(vergleiche(ist.bild(), [&](int x, int y) { return soll.pixel(x, y); }), "");
     QImage leer = soll.copy();
     leer.fill(QColor(Grund));
     EXPECT_NE(soll, leer) << "the case draws nothing";
@@ -333,21 +332,20 @@ TEST(BildWeitDraussen, ZeichnetNichts) {
     Leinwand l;
     for (const QPoint ecke : {QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX),
                               QPoint(INT_MAX - 2, 0), QPoint(0, INT_MIN + 1), QPoint(-7, 0)}) {
-        l.canvas.draw(ecke.x(), ecke.y(), muster(QImage::Format_ARGB32, false));
+        l.canvas.draw(ecke.x(), ecke.y(), muster(QImage::Format_ARGB32));
     }
-    EXPECT_EQ(vergleiche(l.bild, [](int, int) { return Grund; }), "");
+    EXPECT_EQ(vergleiche(l.bild(), [](int, int) { return Grund; }), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Leinwand, Bild,
-    testing::Values(
-        Bildfall{"masked", muster(QImage::Format_ARGB32, false), {3, 4}},
-        Bildfall{"premultiplied", muster(QImage::Format_ARGB32_Premultiplied, false), {10, 1}},
-        Bildfall{"opaque", muster(QImage::Format_RGB32, false), {20, 20}},
-        Bildfall{"indexed", muster(QImage::Format_Indexed8, false), {30, 2}},
-        Bildfall{"blended", muster(QImage::Format_ARGB32, true), {40, 10}},
-        Bildfall{"clipped_left_top", muster(QImage::Format_ARGB32, false), {-3, -2}},
-        Bildfall{"clipped_right_bottom", muster(QImage::Format_ARGB32, false), {W - 4, H - 3}}),
+    testing::Values(Bildfall{"masked", muster(QImage::Format_ARGB32), {3, 4}},
+                    Bildfall{"premultiplied", muster(QImage::Format_ARGB32_Premultiplied), {10, 1}},
+                    Bildfall{"opaque", muster(QImage::Format_RGB32), {20, 20}},
+                    Bildfall{"indexed", muster(QImage::Format_Indexed8), {30, 2}},
+                    Bildfall{"clipped_left_top", muster(QImage::Format_ARGB32), {-3, -2}},
+                    Bildfall{
+                        "clipped_right_bottom", muster(QImage::Format_ARGB32), {W - 4, H - 3}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

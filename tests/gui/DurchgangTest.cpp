@@ -33,7 +33,6 @@ constexpr int W = 40;
 constexpr int H = 30;
 const std::array<QColor, 4> Farben{QColor(200, 200, 200), QColor(220, 10, 10), QColor(10, 20, 230),
                                    QColor(10, 180, 40)};
-const QColor Durchscheinend(0, 0, 255, 128);
 
 // A picture of opaque and transparent pixels, made once so that every drawing of it is the
 // same picture.
@@ -55,7 +54,7 @@ const QImage& bildchen(int nummer) {
     return bilder[static_cast<std::size_t>(nummer)];
 }
 
-enum Art { Fuellung, Rechteck, Achteck, Text, Bild, Dreieck, Durchscheinende };
+enum Art { Fuellung, Rechteck, Achteck, Text, Bild, Dreieck };
 
 // One drawing, as data, so that a pass can be changed a little for the next.
 struct Zug {
@@ -107,10 +106,6 @@ void zeichne(ui::Canvas& c, const Zug& z) {
         c.polygon(z.rand % 2 == 0 ? auf : ab);
         break;
     }
-    case Durchscheinende:
-        c.brushColor = Durchscheinend;
-        c.fillRect(z.x, z.y, z.x + z.b, z.y + z.h);
-        break;
     }
 }
 
@@ -162,7 +157,6 @@ std::vector<Fall> faelle() {
     gruenesRechteck.farbe = 3;
     Zug andereZiffer = Ziffer;
     andereZiffer.rand = 6;
-    Zug halbDurch{Durchscheinende, 0, 0, 10, 10, 0, 0};
     std::vector<Zug> verschoben;
     for (Zug z : {Grund, RotesRechteck, Achteck1, Ziffer}) {
         z.x += z.art == Fuellung ? 0 : 1;
@@ -202,12 +196,6 @@ std::vector<Fall> faelle() {
          {Grund, BlauesRechteck, RotesRechteck},
          QRect(5, 5, 25, 17),
          QRect(10, 10, 5, 5)},
-        // A translucent fill blends with what it finds, so made again it changes its pixels.
-        {"DurchscheinendNochmal",
-         {Grund, halbDurch},
-         {Grund, halbDurch},
-         QRect(0, 0, 10, 10),
-         QRect(0, 0, 10, 10)},
         {"AllesVerschoben", brett, verschoben, QRect(0, 0, W, H), QRect(5, 5, 11, 10)},
         // Everything drawn before an opaque fill over all of it is gone: a pass that repainted
         // twice compares by its last repaint.
@@ -256,8 +244,7 @@ TEST(BitmapDurchgaenge, ZufaelligeAenderungenZeigenJedesGeaendertePixel) {
         return static_cast<int>(zufall() % static_cast<unsigned>(n));
     };
     const auto neuerZug = [&] {
-        // Translucent fills seldom, so that most passes can be like the one before.
-        const Art art = wuerfel(12) == 0 ? Durchscheinende : static_cast<Art>(wuerfel(6));
+        const Art art = static_cast<Art>(wuerfel(6));
         return Zug{
             art,        wuerfel(W + 10) - 5, wuerfel(H + 10) - 5, 1 + wuerfel(20), 1 + wuerfel(15),
             wuerfel(4), wuerfel(4)};
@@ -307,9 +294,7 @@ TEST(BitmapDurchgaenge, ZufaelligeAenderungenZeigenJedesGeaendertePixel) {
             const QRegion r = b.durchgang();
             ASSERT_EQ(ausserhalb(vorher, gezeigt(b), r), "")
                 << "bitmap " << bitmap << ", round " << runde;
-            const bool mischt = std::any_of(durchgang.begin(), durchgang.end(),
-                                            [](const Zug& z) { return z.art == Durchscheinende; });
-            if (runde > 0 && durchgang == davor && !mischt) {
+            if (runde > 0 && durchgang == davor) {
                 ASSERT_TRUE(r.isEmpty()) << "bitmap " << bitmap << ", round " << runde;
                 ++leer;
             }

@@ -314,21 +314,23 @@ TEST(Halten, RechterDruckHaeltNicht) {
     sende(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(-22, 22));
     EXPECT_FALSE(einzigeFlagge());
     EXPECT_TRUE(MausGedrueckt) << "the release never reached the board";
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
 }
 
 TEST(Halten, LinkerDruckHaeltBisZumLoslassen) {
     bereite(10, {{10, 10}, {10, 2}}); // (9, 2) borders a mine: no cascade
     sende(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, mitte(2, 2));
-    EXPECT_TRUE(Form1->imFeld->holdsPointer());
     // A right click far outside while the left button holds reaches the board.
     sende(QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton,
           QPoint(-22, 22));
     sende(QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, QPoint(-22, 22));
     EXPECT_EQ(einzigeFlagge(), (Zelle{9, 1}));
     sende(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(-22, 44));
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
     EXPECT_FALSE(Spielfeld(9, 2).Aufgedeckt) << "the first release made the move";
+    // Released, the board holds nothing: a right press far outside no longer reaches it.
+    sende(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(-22, 66));
+    EXPECT_FALSE(MausGedrueckt) << "the board still holds the pointer";
+    sende(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(-22, 66));
+    EXPECT_EQ(einzigeFlagge(), (Zelle{9, 1}));
 
     sende(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, mitte(2, 2));
     sende(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(-22, 44));
@@ -341,7 +343,6 @@ TEST(Halten, VerlorenesLoslassenBeendetDasHalten) {
     sende(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, mitte(2, 2));
     // The left release went to another window; the next press shows the button is up.
     sende(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, mitte(4, 4));
-    EXPECT_FALSE(Form1->imFeld->holdsPointer());
     sende(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(-22, 22));
     EXPECT_FALSE(einzigeFlagge()) << "a release off the board without holding is dropped";
 }
