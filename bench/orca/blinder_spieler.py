@@ -148,6 +148,20 @@ class Spieler(orca_test.MitOrca):
         return (wort.group(1) if wort else satz), gesagt - gedrueckt, ergebnisse, wiederholt, satz
 
 
+def klicke_und_zaehle(spieler, taste, zahlen):
+    """A click key on the reviewed cell, counted into `zahlen`: (word, result, game state)."""
+    wort, zeit, ergebnisse, wiederholt, satz = spieler.klicke_zelle(taste)
+    zahlen["klicks"] += 1
+    zahlen["zuege"] += 1
+    zahlen["orca"] += wiederholt
+    zahlen["doppelt"] += ergebnisse > 1
+    if zeit is not None:
+        zahlen["zeiten"].append(zeit)
+    if wort is None or "Verloren!" in satz or "Gewonnen!" in satz:
+        return wort, satz, "gewonnen" if "Gewonnen!" in satz else "verloren"
+    return wort, satz, "offen"
+
+
 def spiele(spieler, zufall, klicks_frei, zahlen):
     """One whole game, its figures into `zahlen`."""
     zahlen["doppelt"] += spieler.neues_spiel()
@@ -162,15 +176,8 @@ def spiele(spieler, zufall, klicks_frei, zahlen):
         folge = ["KP_Multiply", "KP_Multiply", "KP_Divide"] if zufall.random() < 0.2 else ["KP_Divide"]
         for taste in folge:
             spieler.gehe_zu(zeile, spalte)
-            wort, zeit, ergebnisse, wiederholt, satz = spieler.klicke_zelle(taste)
-            zahlen["klicks"] += 1
-            zahlen["zuege"] += 1
-            zahlen["orca"] += wiederholt
-            zahlen["doppelt"] += ergebnisse > 1
-            if zeit is not None:
-                zahlen["zeiten"].append(zeit)
-            if wort is None or "Verloren!" in satz or "Gewonnen!" in satz:
-                ergebnis = "gewonnen" if "Gewonnen!" in satz else "verloren"
+            wort, satz, ergebnis = klicke_und_zaehle(spieler, taste, zahlen)
+            if ergebnis != "offen":
                 break
             # Read the board again as it stands in flat review, taken anew only when it still
             # shows the played cell's old word.
@@ -265,15 +272,8 @@ def spiele_vertrauend(spieler, zufall, klicks_frei, zahlen):
         folge = ["KP_Multiply", "KP_Multiply", "KP_Divide"] if zufall.random() < 0.2 else ["KP_Divide"]
         for taste in folge:
             kopf.gehe_zu(zeile, spalte)
-            wort, zeit, ergebnisse, wiederholt, satz = spieler.klicke_zelle(taste)
-            zahlen["klicks"] += 1
-            zahlen["zuege"] += 1
-            zahlen["orca"] += wiederholt
-            zahlen["doppelt"] += ergebnisse > 1
-            if zeit is not None:
-                zahlen["zeiten"].append(zeit)
-            if wort is None or "Verloren!" in satz or "Gewonnen!" in satz:
-                ergebnis = "gewonnen" if "Gewonnen!" in satz else "verloren"
+            wort, satz, ergebnis = klicke_und_zaehle(spieler, taste, zahlen)
+            if ergebnis != "offen":
                 break
             kopf.brett[zeile][spalte] = wort
             zeilen = genannte_zeilen(satz, len(kopf.brett))
