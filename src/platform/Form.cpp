@@ -201,12 +201,13 @@ void Dialog::clearActiveControl() {
 }
 
 void Dialog::setVisible(bool visible) {
-    if (visible && zeigtFenster()) {
-        create();
-        vorDemZeigen(this, gezeigt_);
-        // Before it is mapped, which is when a window manager reads what the title bar carries.
-        x11::nurSchliessknopf(this);
-    } else if (visible) {
+    if (visible) {
+        if (zeigtFenster()) {
+            create();
+            // Before it is mapped, which is when a window manager reads what the title bar
+            // carries.
+            x11::nurSchliessknopf(this);
+        }
         vorDemZeigen(this, gezeigt_);
     }
     QDialog::setVisible(visible);
