@@ -37,18 +37,13 @@ QMargins qtRahmen(const QWidget* w) {
             aussen.right() - innen.right(), aussen.bottom() - innen.bottom()};
 }
 
-// The frame the window manager will put round the window, asked before it is mapped. No frame
-// without a window manager that answers.
-QMargins erwarteterRahmen(QWidget* w) {
-    return x11::erwarteterRahmen(w).value_or(QMargins());
-}
-
-// The frame round a mapped window: the window manager's word for it, else Qt's.
-QMargins rahmenJetzt(QWidget* w) {
-    if (const auto rahmen = x11::rahmen(w)) {
-        return *rahmen;
-    }
-    return qtRahmen(w);
+// The frame round the window: the window manager's word for the frame round a mapped window,
+// and before a window is mapped, for the frame it will put round it. Qt's own idea serves only
+// where the window system says nothing: Qt may have read it while the window manager was still
+// framing the window (the client at 0,0 in its frame), and keeps it after the window is gone.
+QMargins rahmen(QWidget* w) {
+    const auto wort = w->isVisible() ? x11::rahmen(w) : x11::erwarteterRahmen(w);
+    return wort.value_or(qtRahmen(w));
 }
 
 // Brings a form that shows modally back to the front, also when it was minimised or unmapped
@@ -81,8 +76,7 @@ void passeEin(QWidget* w) {
     if (!s || !zeigtFenster()) {
         return;
     }
-    const QMargins rahmen = rahmenJetzt(w);
-    const QRect aussen = w->geometry().marginsAdded(rahmen);
+    const QRect aussen = w->geometry().marginsAdded(rahmen(w));
     const QRect passend = fitInto(aussen, s->availableGeometry());
     if (passend != aussen) {
         w->setGeometry(w->geometry().translated(passend.topLeft() - aussen.topLeft()));
@@ -98,21 +92,18 @@ void platziereMittig(QWidget* w) {
         return;
     }
     const QRect bereich = s->availableGeometry();
-    QMargins rahmen;
-    if (zeigtFenster()) {
-        rahmen = erwarteterRahmen(w);
-    }
-    const QSize aussen = w->size().grownBy(rahmen);
+    const QMargins r = zeigtFenster() ? rahmen(w) : QMargins();
+    const QSize aussen = w->size().grownBy(r);
     QRect platz(bereich.x() + (bereich.width() - aussen.width()) / 2,
                 bereich.y() + (bereich.height() - aussen.height()) / 2, aussen.width(),
                 aussen.height());
     if (zeigtFenster()) {
         platz = fitInto(platz, bereich);
     }
-    if (rahmen.isNull()) {
+    if (r.isNull()) {
         w->move(platz.topLeft()); // where Qt puts the frame, if it knows of one
     } else {
-        w->setGeometry(QRect(platz.topLeft() + QPoint(rahmen.left(), rahmen.top()), w->size()));
+        w->setGeometry(QRect(platz.topLeft() + QPoint(r.left(), r.top()), w->size()));
     }
 }
 

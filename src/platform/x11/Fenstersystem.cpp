@@ -132,7 +132,10 @@ std::optional<QMargins> rahmenLaut(xcb_connection_t* c, xcb_window_t fenster, xc
 // nothing else of the program has anything to show. Measured on Xvfb over 10 starts, each with
 // the first showing of the main window and both dialogs (30 waits), two cores at a load of 4
 // to 7: under openbox a median of 3.7 ms, 25 of 30 under 9 ms, the other five 11 to 61 ms;
-// without a window manager nothing is asked, 0.2 to 3 ms.
+// without a window manager nothing is asked, 0.2 to 3 ms. A dialog asks again before every
+// later showing, since closing it ends its window: over three runs of the desktop tests under
+// openbox on two cores beside three busy loops, 105 dialog showings waited a median of 1.1 ms,
+// 101 of them under 9 ms, the longest 33 ms.
 constexpr std::chrono::milliseconds Frist(500);
 
 std::optional<QMargins> warteAufRahmen(xcb_window_t wurzelfenster, xcb_window_t fenster,
