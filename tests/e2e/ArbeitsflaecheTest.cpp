@@ -428,6 +428,16 @@ void PrintTo(const Wechsel& w, std::ostream* os) {
     *os << w.name;
 }
 
+// Where a window belongs on a screen: where it is if it fits wholly, else moved the least
+// distance, to the left or top edge if it is larger than the screen.
+QRect aufDemSchirm(QRect r, QSize schirm) {
+    const auto strecke = [](int anfang, int laenge, int bereich) {
+        return laenge >= bereich ? 0 : std::clamp(anfang, 0, bereich - laenge);
+    };
+    return {strecke(r.x(), r.width(), schirm.width()), strecke(r.y(), r.height(), schirm.height()),
+            r.width(), r.height()};
+}
+
 class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInterface<Wechsel> {
   protected:
     void TearDown() override {
@@ -501,20 +511,21 @@ class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInte
         return schliesse(dialog);
     }
 
+    // The main window, shown all along, moves onto the screen as far as it fits; only then is
+    // the place of its button known.
+    void hauptfensterAufDemSchirm(QSize schirm) const {
+        QRect haupt;
+        EXPECT_TRUE(e2e::warteBis([&] {
+            haupt = aussen(haupt_);
+            return aufDemSchirm(haupt, schirm) == haupt;
+        })) << "the main window at "
+            << text(haupt);
+    }
+
     // Xvfb's one output.
     static inline const QString Ausgabe = QStringLiteral("screen");
     static constexpr QSize Ausgang{1024, 768};
 };
-
-// Where a window belongs on a screen: where it is if it fits wholly, else moved the least
-// distance, to the left or top edge if it is larger than the screen.
-QRect aufDemSchirm(QRect r, QSize schirm) {
-    const auto strecke = [](int anfang, int laenge, int bereich) {
-        return laenge >= bereich ? 0 : std::clamp(anfang, 0, bereich - laenge);
-    };
-    return {strecke(r.x(), r.width(), schirm.width()), strecke(r.y(), r.height(), schirm.height()),
-            r.width(), r.height()};
-}
 
 TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
     ASSERT_EQ(xs::bildschirm(), Ausgang) << "the screen mit-xvfb.sh sets up";
@@ -522,16 +533,6 @@ TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
     QRect zuletzt;
     QSize schirm = Ausgang;
     QRect jetzt;
-    // The main window, shown all along, moves onto the screen as far as it fits; only then is
-    // the place of its button known.
-    const auto hauptfensterAufDemSchirm = [&] {
-        QRect haupt;
-        EXPECT_TRUE(e2e::warteBis([&] {
-            haupt = aussen(haupt_);
-            return aufDemSchirm(haupt, schirm) == haupt;
-        })) << "the main window at "
-            << text(haupt);
-    };
     if (w.offen) {
         quint32 dialog = 0;
         ASSERT_TRUE(zeige(dialog));
@@ -540,7 +541,7 @@ TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
             ASSERT_TRUE(setzeBildschirm(s));
             schirm = s;
         }
-        hauptfensterAufDemSchirm();
+        hauptfensterAufDemSchirm(schirm);
         // The window manager may first have moved it so that a part shows; the program then
         // moves it the rest of the way.
         EXPECT_TRUE(e2e::warteBis([&] {
@@ -556,7 +557,7 @@ TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
             ASSERT_TRUE(setzeBildschirm(s));
             schirm = s;
         }
-        hauptfensterAufDemSchirm();
+        hauptfensterAufDemSchirm(schirm);
         ASSERT_TRUE(zeigeUndSchliesse(jetzt));
         EXPECT_EQ(text(jetzt), text(aufDemSchirm(zuletzt, schirm)))
             << "closed last at " << text(zuletzt) << ", on a " << schirm.width() << 'x'
@@ -579,5 +580,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Wechsel{"OffenNiedriger", {{1024, 420}}, true},
                       Wechsel{"OffenWinzigDannKleiner", {{100, 100}, {400, 300}}, true}),
     [](const ::testing::TestParamInfo<Wechsel>& i) { return std::string(i.param.name); });
+
+// Qt may take a window's frame while the window manager is still framing it (the client at 0,0
+// in its frame) and keep that for as long as the window lives. Here the X server reports no
+// frame while the dialog moves, so Qt reads none; shown again after the screen shrank, the
+// dialog still fits with its real frame.
+class DialogNachBildschirmwechsel : public Bildschirmwechsel {};
+
+TEST_F(DialogNachBildschirmwechsel, KommtMitDemEchtenRahmenInDieEcke) {
+    quint32 dialog = 0;
+    ASSERT_TRUE(zeige(dialog));
+    const QMargins echt = xs::rahmen(dialog);
+    ASSERT_FALSE(echt.isNull()) << "openbox frames the dialog";
+    {
+        const auto c = e2e::xcb::verbinde();
+        ASSERT_TRUE(c);
+        e2e::xcb::setze(c.get(), dialog, e2e::xcb::atom(c.get(), "_NET_FRAME_EXTENTS"),
+                        XCB_ATOM_CARDINAL, {0, 0, 0, 0});
+        e2e::xcb::gleicheAb(c.get());
+    }
+    const QPoint ort(500, 400);
+    xs::verschiebe(dialog, ort);
+    ASSERT_TRUE(e2e::warteBis([&] { return xs::innen(dialog).topLeft() == ort; }));
+    const QRect zuletzt = xs::innen(dialog).marginsAdded(echt);
+    ASSERT_TRUE(schliesse(dialog));
+    // Too small for the dialog where it closed, by more than its frame.
+    const QSize schirm(600, 500);
+    ASSERT_TRUE(setzeBildschirm(schirm));
+    hauptfensterAufDemSchirm(schirm);
+    QRect jetzt;
+    ASSERT_TRUE(zeigeUndSchliesse(jetzt));
+    EXPECT_EQ(text(jetzt), text(aufDemSchirm(zuletzt, schirm)))
+        << "closed last at " << text(zuletzt) << ", on a 600x500 screen";
+}
 
 } // namespace
