@@ -42,8 +42,10 @@ QMargins qtRahmen(const QWidget* w) {
 // where the window system says nothing: Qt may have read it while the window manager was still
 // framing the window (the client at 0,0 in its frame), and keeps it after the window is gone.
 QMargins rahmen(QWidget* w) {
-    const auto wort = w->isVisible() ? x11::rahmen(w) : x11::erwarteterRahmen(w);
-    return wort.value_or(qtRahmen(w));
+    if (const auto wort = w->isVisible() ? x11::rahmen(w) : x11::erwarteterRahmen(w)) {
+        return *wort;
+    }
+    return qtRahmen(w); // asked only then: for a shown window it may ask the X server itself
 }
 
 // Brings a form that shows modally back to the front, also when it was minimised or unmapped

@@ -585,6 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
 // in its frame) and keep that for as long as the window lives. Here the X server reports no
 // frame while the dialog moves, so Qt reads none; shown again after the screen shrank, the
 // dialog still fits with its real frame.
+// Its name puts it in the screen-change entry, the only one that may resize the screen.
 class DialogNachBildschirmwechsel : public Bildschirmwechsel {};
 
 TEST_F(DialogNachBildschirmwechsel, KommtMitDemEchtenRahmenInDieEcke) {
