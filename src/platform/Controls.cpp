@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 
 #include <algorithm>
 
@@ -75,6 +77,7 @@ bool Panel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setTextVisible(false);
     setRange(0, 100);
     setValue(0);
@@ -100,6 +103,33 @@ void ProgressBar::setPosition(int p) {
     setUpdatesEnabled(false);
     setValue(neu);
     setUpdatesEnabled(true);
+}
+
+void ProgressBar::paintEvent(QPaintEvent*) {
+    QStyleOptionProgressBar o;
+    initStyleOption(&o);
+    const qreal ratio = devicePixelRatio();
+    const auto same = [&](const Look& l) {
+        return l.value == value() && l.minimum == minimum() && l.maximum == maximum() &&
+               l.size == size() && l.ratio == ratio && l.state == static_cast<int>(o.state) &&
+               l.palette == o.palette.cacheKey();
+    };
+    auto look = std::find_if(looks_.begin(), looks_.end(), same);
+    if (look == looks_.end()) {
+        if (looks_.size() >= 8) {
+            looks_.erase(looks_.begin());
+        }
+        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(palette().color(QPalette::Window));
+        QPainter p(&image);
+        style()->drawControl(QStyle::CE_ProgressBar, &o, &p, this);
+        p.end();
+        looks_.push_back({value(), minimum(), maximum(), size(), ratio, static_cast<int>(o.state),
+                          o.palette.cacheKey(), image});
+        look = looks_.end() - 1;
+    }
+    QPainter(this).drawImage(0, 0, look->image);
 }
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -55,12 +56,30 @@ class Panel : public QWidget {
 
 // A smooth progress bar; the position is clamped into the range, and reading it back gives
 // what the bar shows. Every change of position shows as a smooth bar of that position.
+//
+// It stands on its parent's window colour, and keeps the looks Qt's style last painted: a bar
+// goes back and forth between few values, and the style's gradients and rounded corners would
+// cost more than the rest of a click.
 class ProgressBar : public QProgressBar {
   public:
     explicit ProgressBar(QWidget* parent);
     void setMax(int m);
     void setPosition(int p);
     int position() const { return value(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    struct Look {
+        int value, minimum, maximum;
+        QSize size;
+        qreal ratio;
+        int state;
+        qint64 palette;
+        QImage image;
+    };
+    std::vector<Look> looks_;
 };
 
 // A framed group of exclusive choices in one column, its caption in the frame.

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,28 @@ TEST(Statusleiste, GeaenderterBalkenMaltMitDemFenster) {
         lassMalen();
         EXPECT_EQ(z.je[Form1->PBar1].malen, 1);
         EXPECT_EQ(Form1->PBar1->position(), f.nach);
+    }
+}
+
+// The bar keeps the looks it painted, and each is what Qt's own bar shows on the strip, whatever
+// value, range and order of changes.
+TEST(Statusleiste, BalkenSiehtAusWieQtsEigener) {
+    QProgressBar qt(Form1->Panel1);
+    qt.setGeometry(Form1->PBar1->geometry().translated(0, 100));
+    qt.setTextVisible(false);
+    qt.show();
+    ui::ProgressBar* bar = Form1->PBar1;
+    std::mt19937 zufall(31);
+    for (const int maximum : {10, 100, 115}) {
+        bar->setMax(maximum);
+        qt.setRange(0, maximum);
+        for (int k = 0; k < 3 * maximum; ++k) {
+            const int wert = static_cast<int>(zufall() % static_cast<unsigned>(maximum + 1));
+            bar->setPosition(wert);
+            qt.setValue(wert);
+            ASSERT_EQ(bar->grab().toImage(), qt.grab().toImage())
+                << "value " << wert << " of " << maximum;
+        }
     }
 }
 
