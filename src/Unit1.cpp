@@ -37,6 +37,7 @@ TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Oktaquad"));
     setColors(Fensterfarbe, Schriftfarbe);
     setFont(Fensterschrift());
+    ziffernschrift_ = Fensterschrift();
     resize(302, 342);
 
     // In the order the controls belong to the window.

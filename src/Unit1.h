@@ -5,7 +5,14 @@
 #include "platform/Form.h"
 #include "platform/Image.h"
 
+#include "game/Spielfeld.h"
 #include "game/Zufall.h"
+
+#include <QFont>
+#include <QRgb>
+#include <QSize>
+
+#include <array>
 
 class TForm1 : public ui::Form {
   public:
@@ -47,6 +54,30 @@ class TForm1 : public ui::Form {
     void erzeugeLeiste();
     void zeigeZaehler(int prozent);
     void platziereSteuerung();
+
+    // What zeichneFeld drew last, so that it draws again only where a cell's look changed.
+    struct Zellbild {
+        QRgb farbe = 0;
+        int nachbarn = 0;
+        int ziffer = 0;
+        int bild = 0;
+        bool operator==(const Zellbild&) const = default;
+    };
+    struct Ansicht {
+        int breite = 0;
+        int hoehe = 0;
+        int versatzX = 0;
+        int versatzY = 0;
+        QSize groesse;
+        bool operator==(const Ansicht&) const = default;
+    };
+    static Zellbild zellbild(int i, int j);
+    void zeichneZelle(ui::Canvas& c, int i, int j);
+    Ansicht ansicht_;
+    unsigned long long zeichnungen_ = 0; // the canvas's count after the last call
+    // By screen column and row.
+    std::array<std::array<Zellbild, game::MaxGroesse>, game::MaxGroesse> zellbilder_{};
+    QFont ziffernschrift_;
 };
 
 extern TForm1* Form1;

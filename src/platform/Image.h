@@ -1,14 +1,16 @@
-// An image control with a retained bitmap that paints itself, and pointer holding.
+// An image control that shows a retained picture, and hands on the mouse buttons' presses and
+// releases; only a left press holds the pointer.
 #pragma once
 
 #include "platform/Canvas.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+
+class QWindow;
 
 namespace ui {
 
@@ -17,25 +19,20 @@ enum class MouseButton { Left, Right, Middle };
 using MouseHandler =
     std::function<void(QObject* sender, MouseButton, Qt::KeyboardModifiers, int x, int y)>;
 
-// Shows the top-left part of its bitmap at its own size, unscaled. The bitmap is created on the
-// first drawing, at the control's size then, white, and keeps that size; its rows never drawn on
-// cost no memory.
+// Shows the top-left part of its picture at its own size, unscaled, and the window colour beyond
+// it. The picture is made white on the first drawing, at the control's size then, and keeps
+// that size. Whoever draws on it says which part changed with update().
 //
-// From a left press on the control until the left button is released the control holds the
-// pointer: every press and release reaches it, wherever the pointer is. Otherwise a press or
-// release reaches it when it happens over the control, unless another control of the window holds
-// the pointer with the left button (a left press elsewhere in the window, until its release).
-//
-// Qt sends every pointer event to the widget that got the first press for as long as any button
-// is down, so the control watches its window's events itself and takes the ones it is due before
-// Qt routes them; Qt still routes them as it always does, so the other controls see no change.
+// A left press on any control of the window holds the pointer until the left button is released:
+// every press and release of that time goes to that control, wherever the pointer is (Qt's own
+// grab). Right and middle presses hold nothing: their presses and releases, and a left press
+// while they are down, go to the control under the pointer.
 class Image : public QWidget {
   public:
     explicit Image(QWidget* parent);
 
-    Canvas& canvas() { return canvas_; }
-    // Gives every row of the bitmap its pixels, hence not const.
-    const QImage& bitmap() { return flaeche_.ganz(); }
+    Canvas& canvas();
+    const QImage& bitmap() const { return picture_; }
 
     MouseHandler onMouseDown;
     MouseHandler onMouseUp;
@@ -46,31 +43,14 @@ class Image : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    Bitmap& zeichenflaeche();
-    void fensterEreignis(QMouseEvent* event);
-    bool vomFenster(const QMouseEvent* event) const;
-    void druecken(const QMouseEvent* event, QPointF position);
-    void doppelt(const QMouseEvent* event, QPointF pos);
-    void loslassen(const QMouseEvent* event, QPointF position);
-    void vergissVerlorenesHalten(const QMouseEvent* event);
+    bool route(QMouseEvent* event);
 
-    Bitmap flaeche_;
-    Canvas canvas_;
-    QPointer<QWindow> fenster_; // the window whose pointer events are watched
-    struct Ereignis {
-        QEvent::Type typ = QEvent::None;
-        Qt::MouseButton knopf = Qt::NoButton;
-        quint64 zeit = 0;
-        QPointF global;
-    };
-    Ereignis gesehen_;       // the last press or release the window received
-    bool neuZeigen_ = false; // a pass of drawings is under way
-    bool haelt_ = false;
-    bool andererHaelt_ = false;  // another control holds the pointer with the left button
-    Qt::MouseButtons gedrueckt_; // presses delivered and not yet released
+    QImage picture_;
+    Canvas canvas_{picture_};
+    QPointer<QWindow> window_; // whose presses and releases are routed
+    bool resending_ = false;
 };
 
 } // namespace ui

@@ -5,13 +5,18 @@
 
 #include "Anwendung.h"
 #include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
 #include "game/Spielfeld.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -520,11 +525,11 @@ INSTANTIATE_TEST_SUITE_P(Folgen, Knopffolge, ::testing::ValuesIn(Folgen),
                              return std::string(i.param.name);
                          });
 
-// The board takes what it is due without taking it from Qt's own routing: a button pressed
-// while the board's right press is still down must not be left pressed by a lost release.
+// A right press held on the board, then a left click on an arrow: the arrow scrolls, is not left
+// pressed, and the right release over the board still reaches it.
 class AndereKnoepfe : public Brett {};
 
-TEST_F(AndereKnoepfe, PfeilknopfBleibtNichtGedruecktStehen) {
+TEST_F(AndereKnoepfe, PfeilknopfWirktUndBleibtNichtGedruecktStehen) {
     starte({{10, 10}});
     const QPoint pfeil = Form1->imFeld->mapFrom(Form1, Form1->sb1->geometry().center());
 
@@ -533,12 +538,95 @@ TEST_F(AndereKnoepfe, PfeilknopfBleibtNichtGedruecktStehen) {
                           hoch(MouseButton::Right),
                       2));
 
+    EXPECT_EQ(VersatzY, 1);
     EXPECT_FALSE(Form1->sb1->isDown());
     EXPECT_EQ(druecke_, (std::vector<Aufruf>{{MouseButton::Right, mitte(4, 4)}}));
     EXPECT_EQ(loese_, (std::vector<Aufruf>{{MouseButton::Right, mitte(6, 5)}}));
-    EXPECT_EQ(testhilfe::zellenMit(&TFeld::Markiert), (std::set<Zelle>{{6, 5}}));
+    // Screen row 5 shows board row 4 after one step up.
+    EXPECT_EQ(testhilfe::zellenMit(&TFeld::Markiert), (std::set<Zelle>{{6, 4}}));
     EXPECT_TRUE(haeltDenZeigerNicht());
 }
+
+// Right and middle presses hold nothing: with either held down from the board, the status strip
+// or an arrow, a left click on any button of the window reaches that button and it acts.
+struct Festgehalten {
+    const char* name;
+    MouseButton knopf;
+    const char* von; // "brett", "leiste" or "pfeil"
+};
+
+void PrintTo(const Festgehalten& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class KnopfTrotzGehaltenerTaste : public Brett,
+                                  public ::testing::WithParamInterface<Festgehalten> {};
+
+TEST_P(KnopfTrotzGehaltenerTaste, LinkerKlickWirkt) {
+    const Festgehalten& f = GetParam();
+    starte({{10, 10}});
+    const auto mitteVon = [](const QWidget* w) {
+        return Form1->imFeld->mapFromGlobal(w->mapToGlobal(w->rect().center()));
+    };
+    const std::string von = f.von;
+    const QPoint start = von == "brett"    ? mitte(4, 4)
+                         : von == "leiste" ? QPoint(110, -44)
+                                           : mitteVon(Form1->sb4);
+    struct Ziel {
+        ui::SpeedButton* knopf;
+        int dx, dy;            // what an arrow does to the scroll offsets
+        const QDialog* dialog; // what the other buttons open
+    };
+    const Ziel ziele[] = {{Form1->sb1, 0, 1, nullptr},        {Form1->sb2, 1, 0, nullptr},
+                          {Form1->sb3, -1, 0, nullptr},       {Form1->sb4, 0, -1, nullptr},
+                          {Form1->sbNeuesSpiel, 0, 0, Form2}, {Form1->sbInfo, 0, 0, Form3}};
+    for (const Ziel& z : ziele) {
+        SCOPED_TRACE(z.knopf->accessibleName().isEmpty() ? z.knopf->caption().toStdString()
+                                                         : z.knopf->accessibleName().toStdString());
+        // A dialog the click opens is closed as soon as it shows.
+        const QWidget* gezeigt = nullptr;
+        QTimer schliesser;
+        QObject::connect(&schliesser, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                gezeigt = m;
+                m->close();
+            }
+        });
+        schliesser.start(10);
+        const int vx = VersatzX;
+        const int vy = VersatzY;
+        QStringList befehle;
+        if (Form1->imFeld->mapFromGlobal(QCursor::pos()) != start) {
+            befehle += gehe(start);
+        }
+        befehle += runter(f.knopf);
+        if (mitteVon(z.knopf) != start) {
+            befehle += gehe(mitteVon(z.knopf));
+        }
+        befehle += runter(MouseButton::Left) + hoch(MouseButton::Left) + hoch(f.knopf);
+        // While a dialog blocks the window, the held button's release does not reach it.
+        ASSERT_TRUE(fahre(befehle, zaehler_.loese + (z.dialog ? 1 : 2)));
+        ASSERT_TRUE(e2e::warteBis([&] { return !z.dialog || gezeigt; }));
+        EXPECT_EQ(gezeigt, z.dialog);
+        EXPECT_EQ(VersatzX, (vx + z.dx + Breite) % Breite);
+        EXPECT_EQ(VersatzY, (vy + z.dy + Hoehe) % Hoehe);
+        EXPECT_FALSE(z.knopf->isDown());
+    }
+    EXPECT_TRUE(loese_.empty()) << "a release reached the board";
+    EXPECT_TRUE(SpielLaeuft);
+    EXPECT_EQ(Form1->sbNeuesSpiel->caption(), QStringLiteral("[Neues Spiel]"));
+    EXPECT_TRUE(haeltDenZeigerNicht());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasten, KnopfTrotzGehaltenerTaste,
+    ::testing::Values(Festgehalten{"RechtsVomBrett", MouseButton::Right, "brett"},
+                      Festgehalten{"RechtsVonDerLeiste", MouseButton::Right, "leiste"},
+                      Festgehalten{"RechtsVomPfeil", MouseButton::Right, "pfeil"},
+                      Festgehalten{"MitteVomBrett", MouseButton::Middle, "brett"},
+                      Festgehalten{"MitteVonDerLeiste", MouseButton::Middle, "leiste"},
+                      Festgehalten{"MitteVomPfeil", MouseButton::Middle, "pfeil"}),
+    [](const ::testing::TestParamInfo<Festgehalten>& i) { return std::string(i.param.name); });
 
 // Clicks in quick succession on one spot, which Qt reports as double clicks.
 class Mehrfachklick : public Brett {

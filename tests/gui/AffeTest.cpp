@@ -7,8 +7,8 @@
 #include "Unit3.h"
 #include "game/Spielfeld.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -18,27 +18,38 @@ using namespace game;
 
 namespace {
 
-// A mouse as the window system drives it: a button is pressed only when up and released only
-// when down; the second press of a double click may come as a double-click event.
+// A mouse as the window system drives it, through the main window: a button is pressed only
+// when up and released only when down, and now and then clicked twice in quick succession.
 class Maus {
   public:
     explicit Maus(std::mt19937& z) : zufall_(z) {}
+    ~Maus() {
+        for (const Qt::MouseButton knopf : Knoepfe) {
+            if (gehalten_ & knopf) {
+                QTest::mouseRelease(Form1->windowHandle(), knopf, {}, QPoint(-500, -500));
+            }
+        }
+    }
 
     void schritt() {
-        static constexpr Qt::MouseButton knoepfe[] = {Qt::LeftButton, Qt::RightButton,
-                                                      Qt::MiddleButton};
-        const Qt::MouseButton knopf = knoepfe[zufall_() % 3];
-        const QPoint p(ort(Form1->imFeld->width()), ort(Form1->imFeld->height()));
-        QEvent::Type typ = QEvent::MouseButtonRelease;
-        if (!(gehalten_ & knopf)) {
-            typ = zufall_() % 4 == 0 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
-            gehalten_ |= knopf;
-        } else {
-            gehalten_ &= ~knopf;
+        const Qt::MouseButton knopf = Knoepfe[zufall_() % 3];
+        QPoint p = Form1->imFeld->pos() +
+                   QPoint(ort(Form1->imFeld->width()), ort(Form1->imFeld->height()));
+        // Not on the buttons that open a dialog, which only the test's own steps may close.
+        const QWidget* darunter = Form1->childAt(p);
+        if (darunter == Form1->sbNeuesSpiel || darunter == Form1->sbInfo) {
+            p = Form1->imFeld->geometry().center();
         }
-        QMouseEvent e(typ, QPointF(p), Form1->imFeld->mapToGlobal(QPointF(p)), knopf, gehalten_,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(Form1->imFeld, &e);
+        QWindow* fenster = Form1->windowHandle();
+        if (gehalten_ & knopf) {
+            gehalten_ &= ~knopf;
+            QTest::mouseRelease(fenster, knopf, {}, p);
+        } else if (zufall_() % 4 == 0) {
+            QTest::mouseDClick(fenster, knopf, {}, p);
+        } else {
+            gehalten_ |= knopf;
+            QTest::mousePress(fenster, knopf, {}, p);
+        }
     }
 
   private:
@@ -50,6 +61,8 @@ class Maus {
         return static_cast<int>(zufall_() % static_cast<unsigned>(groesse));
     }
 
+    static constexpr Qt::MouseButton Knoepfe[] = {Qt::LeftButton, Qt::RightButton,
+                                                  Qt::MiddleButton};
     std::mt19937& zufall_;
     Qt::MouseButtons gehalten_;
 };

@@ -1,5 +1,6 @@
 // The drawing layer on its own: shapes against the rule "inside or on the outline", texts and
-// pictures against Qt's own rendering, on small bitmaps with everything clipped at their edges.
+// pictures against Qt's own rendering, on small pictures with everything clipped at their edges
+// and at a clip box.
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 
@@ -25,12 +26,15 @@ const QRgb Grund = qRgb(1, 2, 3);
 const QRgb Fuellung = qRgb(10, 200, 30);
 const QRgb Rand = qRgb(250, 5, 90);
 
-// A canvas over its own bitmap, cleared to a colour no shape uses.
+// A canvas over its own picture, cleared to a colour no shape uses.
 struct Leinwand {
-    ui::Bitmap flaeche{W, H, QColor(Grund)};
-    ui::Canvas canvas{[this]() -> ui::Bitmap& { return flaeche; }};
-    // Every pixel of the bitmap, also of rows never drawn on.
-    const QImage& bild() { return flaeche.ganz(); }
+    QImage flaeche = [] {
+        QImage b(W, H, QImage::Format_RGB32);
+        b.fill(QColor(Grund));
+        return b;
+    }();
+    ui::Canvas canvas{flaeche};
+    const QImage& bild() const { return flaeche; }
 };
 
 // Lists the pixels that differ from `soll`; empty when all match.
@@ -347,5 +351,52 @@ INSTANTIATE_TEST_SUITE_P(
                     Bildfall{
                         "clipped_right_bottom", muster(QImage::Format_ARGB32), {W - 4, H - 3}}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// ---- The clip box: each operation writes what it writes without one, but only inside it.
+
+struct Clipfall {
+    const char* name;
+    QRect box;
+    friend std::ostream& operator<<(std::ostream& o, const Clipfall& f) { return o << f.name; }
+};
+
+void zeichneAlles(ui::Canvas& c) {
+    c.brushColor = QColor(Fuellung);
+    c.penColor = QColor(Rand);
+    c.fillRect(2, 30, 20, 40);
+    c.rectangle(3, 3, 25, 20);
+    c.polygon(achteck(30, 22));
+    c.font = schrift("Arial", 11, true);
+    c.fontColor = QColor(Rand);
+    c.textOut(40, 5, QStringLiteral("8"));
+    c.draw(50, 30, muster(QImage::Format_ARGB32));
+}
+
+class Clip : public testing::TestWithParam<Clipfall> {};
+
+TEST_P(Clip, SchreibtNurInDenKasten) {
+    Leinwand ohne;
+    zeichneAlles(ohne.canvas);
+    Leinwand mit;
+    mit.canvas.setClip(GetParam().box);
+    zeichneAlles(mit.canvas);
+    const QRect box = GetParam().box & QRect(0, 0, W, H);
+    EXPECT_EQ(vergleiche(mit.bild(),
+                         [&](int x, int y) {
+                             return box.contains(x, y) ? ohne.bild().pixel(x, y) : Grund;
+                         }),
+              "");
+    // The polygon's outline at the clip's edge depends on rows beyond it.
+    EXPECT_NE(ohne.bild().copy(box), Leinwand{}.bild().copy(box)) << "the case draws nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leinwand, Clip,
+                         testing::Values(Clipfall{"octagon_top_rows", {16, 8, 30, 3}},
+                                         Clipfall{"octagon_bottom_row_and_below", {20, 36, 30, 9}},
+                                         Clipfall{"one_pixel_of_the_rectangle_outline",
+                                                  {10, 19, 1, 1}},
+                                         Clipfall{"across_text_and_picture", {38, 4, 20, 40}},
+                                         Clipfall{"beyond_the_picture", {40, 20, 100, 100}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
