@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,20 +89,14 @@ start::Umgebung waehleFenstersystem() {
 }
 
 // Qt reads its scale factors as the application is created: those it cannot paint at are set
-// right before. An infinite factor, at which Qt cannot start, is returned: it ends the start.
-std::optional<double> richteSkalierungEin() {
-    const std::string faktor = qgetenv("QT_SCALE_FACTOR").toStdString();
-    const std::string liste = qgetenv("QT_SCREEN_SCALE_FACTORS").toStdString();
-    if (start::unendlicheSkalierung(faktor, liste)) {
-        return std::numeric_limits<double>::infinity();
+// right before.
+void richteSkalierungEin() {
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        const bool liste = std::strcmp(name, "QT_SCREEN_SCALE_FACTORS") == 0;
+        if (const auto f = start::skalierung(qgetenv(name).toStdString(), liste)) {
+            qputenv(name, QByteArray::fromStdString(*f));
+        }
     }
-    if (const auto f = start::skalierung(faktor)) {
-        qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(*f));
-    }
-    if (const auto f = start::bildschirmSkalierung(liste)) {
-        qputenv("QT_SCREEN_SCALE_FACTORS", QByteArray::fromStdString(*f));
-    }
-    return std::nullopt;
 }
 
 // The application, with Qt's messages held back while it starts. Qt sees no arguments: the
@@ -114,42 +107,6 @@ std::unique_ptr<QApplication> starteAnwendung(int& qtArgc, char* argv[],
     return std::make_unique<ui::Application>(qtArgc, argv);
 }
 
-// The screen's scale, if the main window would not fit the screen's free area at it.
-std::optional<double> zuGrosseSkala() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) {
-        return std::nullopt;
-    }
-    const QSize bereich = s->availableGeometry().size();
-    if (start::passt({Form1->width(), Form1->height()}, {bereich.width(), bereich.height()},
-                     s->devicePixelRatio())) {
-        return std::nullopt;
-    }
-    return s->devicePixelRatio();
-}
-
-// The largest factor that fits, from the main window and the screen's free area at scale 1. Qt
-// tells sizes only in widget pixels, rounded to whole ones, which at a large scale say little of
-// the screen (1024 x 768 at 100 is 10 x 8), and it fixes its scale when it starts: so it is
-// started once more for this, without the scale variables and the desktop's own setting. What
-// is left is the window system's own ratio (a Wayland output's scale), by which the free area
-// is multiplied into the screen's pixels.
-std::optional<double> groessterFaktorBeiEins(int& qtArgc, char* argv[],
-                                             const start::Umgebung& umgebung) {
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
-    richteAnwendungEin();
-    erzeugeFenster();
-    const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) {
-        return std::nullopt;
-    }
-    const QSize frei = s->availableGeometry().size() * s->devicePixelRatio();
-    return start::groessterFaktor({Form1->width(), Form1->height()}, {frei.width(), frei.height()});
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -157,22 +114,23 @@ int main(int argc, char* argv[]) {
         return *status;
     }
     const start::Umgebung umgebung = waehleFenstersystem();
-    const std::optional<double> zuGross = richteSkalierungEin();
     if (start::fehltAnzeige(umgebung)) {
-        // No screen to ask what fits; an infinite factor is refused all the same.
-        return endeMit(zuGross ? start::zuGross(*zuGross, std::nullopt) : start::keineAnzeige());
+        return endeMit(start::keineAnzeige());
     }
+    richteSkalierungEin();
     int qtArgc = std::min(argc, 1);
-    if (zuGross) {
-        return endeMit(start::zuGross(*zuGross, groessterFaktorBeiEins(qtArgc, argv, umgebung)));
-    }
-    std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
+    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
     richteAnwendungEin();
     erzeugeFenster();
-    if (const auto skala = zuGrosseSkala()) {
-        // Qt's first start ends here; the windows it made need no clean-up, the program ends.
-        anwendung.reset();
-        return endeMit(start::zuGross(*skala, groessterFaktorBeiEins(qtArgc, argv, umgebung)));
+    // A window larger than the screen would be cut off, and at a scale so large that Qt's pixels
+    // overflow (from about 1e7, or infinite) Qt shows none at all: the program ends instead.
+    const QScreen* s = Form1->screen();
+    if (s && !start::passt(Form1->size(), s->availableGeometry().size(), s->devicePixelRatio())) {
+        std::fprintf(stderr,
+                     "oktaquad: the scale factor %g makes the window larger than the screen: "
+                     "lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI\n",
+                     s->devicePixelRatio());
+        return 1;
     }
     Form1->show();
     return QApplication::exec();

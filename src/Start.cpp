@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -37,40 +36,6 @@ bool enthaelt(std::string_view text, std::string_view teil) {
 constexpr std::string_view Ausweg =
     "; run it in a desktop session, or with DISPLAY naming a running X server "
     "(for example DISPLAY=:0 oktaquad)";
-
-// Below 1 or not a number: what counts as 1.
-bool unterEins(double f) {
-    return std::isnan(f) || f < 1;
-}
-
-// Calls eintrag(name, faktor) with each entry of QT_SCREEN_SCALE_FACTORS as Qt splits it: at
-// every ';', the name before the last '=' (empty for an entry without one) and the factor after.
-template <class F> void fuerJedenEintrag(std::string_view liste, F&& eintrag) {
-    std::size_t anfang = 0;
-    for (;;) {
-        const std::size_t ende = std::min(liste.find(';', anfang), liste.size());
-        const std::string_view e = liste.substr(anfang, ende - anfang);
-        const std::size_t gleich = e.rfind('=');
-        const std::size_t faktor = gleich == std::string_view::npos ? 0 : gleich + 1;
-        eintrag(e.substr(0, faktor), e.substr(faktor));
-        if (ende == liste.size()) {
-            return;
-        }
-        anfang = ende + 1;
-    }
-}
-
-// The factor Qt takes from one entry of QT_SCREEN_SCALE_FACTORS: only one above 0.
-std::optional<double> bildschirmFaktor(std::string_view text) {
-    const auto f = wieQtGelesen(text);
-    return f && *f > 0 ? f : std::nullopt;
-}
-
-std::string zahl(double f) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", f);
-    return text;
-}
 
 } // namespace
 
@@ -108,74 +73,33 @@ bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung) {
     return u.qtPlattform.empty() && u.waylandAnzeige.empty();
 }
 
-std::optional<double> wieQtGelesen(std::string_view text) {
-    bool ok = false;
-    const double f =
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toDouble(&ok);
-    return ok ? std::optional(f) : std::nullopt;
-}
-
-std::optional<std::string> skalierung(std::string_view wert) {
-    if (const auto f = wieQtGelesen(wert); f && unterEins(*f)) {
-        return "1";
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> bildschirmSkalierung(std::string_view liste) {
+std::optional<std::string> skalierung(std::string_view wert, bool liste) {
     std::string neu;
-    bool erster = true;
-    bool geaendert = false;
-    fuerJedenEintrag(liste, [&](std::string_view name, std::string_view faktor) {
-        neu += erster ? "" : ";";
-        erster = false;
-        if (const auto f = bildschirmFaktor(faktor); f && unterEins(*f)) {
-            neu += std::string(name) + "1";
-            geaendert = true;
-        } else {
-            neu += std::string(name) + std::string(faktor);
+    std::size_t anfang = 0;
+    for (;;) {
+        // Split as Qt splits the list: at every ';', the factor after the entry's last '='.
+        const std::size_t ende =
+            liste ? std::min(wert.find(';', anfang), wert.size()) : wert.size();
+        const std::string_view eintrag = wert.substr(anfang, ende - anfang);
+        const std::size_t gleich = liste ? eintrag.rfind('=') : std::string_view::npos;
+        const std::string_view text =
+            eintrag.substr(gleich == std::string_view::npos ? 0 : gleich + 1);
+        bool ok = false;
+        const double f =
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toDouble(&ok);
+        neu += eintrag.substr(0, eintrag.size() - text.size());
+        neu += ok && (!liste || f > 0) && (std::isnan(f) || f < 1) ? "1" : text;
+        if (ende == wert.size()) {
+            return neu == wert ? std::nullopt : std::optional(neu);
         }
-    });
-    return geaendert ? std::optional(neu) : std::nullopt;
-}
-
-bool unendlicheSkalierung(std::string_view wert, std::string_view liste) {
-    bool unendlich = false;
-    if (const auto f = wieQtGelesen(wert)) {
-        unendlich = std::isinf(*f) && *f > 0;
+        neu += ';';
+        anfang = ende + 1;
     }
-    fuerJedenEintrag(liste, [&](std::string_view, std::string_view faktor) {
-        if (const auto f = bildschirmFaktor(faktor)) {
-            unendlich = unendlich || std::isinf(*f);
-        }
-    });
-    return unendlich;
 }
 
-bool passt(Masse fenster, Masse bereich, double skala) {
-    return !(skala > 1) || (fenster.breite <= bereich.breite && fenster.hoehe <= bereich.hoehe);
-}
-
-std::optional<double> groessterFaktor(Masse fenster, Masse bildschirmpunkte) {
-    // In whole numbers, so that a factor that fits exactly is not lost to rounding.
-    const auto zehntel = [](int frei, int noetig) {
-        return 10 * static_cast<long long>(frei) / std::max(noetig, 1);
-    };
-    const long long hoechstens = std::min(zehntel(bildschirmpunkte.breite, fenster.breite),
-                                          zehntel(bildschirmpunkte.hoehe, fenster.hoehe));
-    if (hoechstens < 10) {
-        return std::nullopt;
-    }
-    return static_cast<double>(hoechstens) / 10;
-}
-
-std::string zuGross(double skala, std::optional<double> hoechstens) {
-    std::string zeile =
-        "oktaquad: the scale factor " + zahl(skala) + " makes the window larger than the screen";
-    if (hoechstens) {
-        zeile += " (at most " + zahl(*hoechstens) + " fits)";
-    }
-    return zeile + ": lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI";
+bool passt(QSize fenster, QSize bereich, double skala) {
+    return !(skala > 1) ||
+           (fenster.width() <= bereich.width() && fenster.height() <= bereich.height());
 }
 
 std::string keineAnzeige() {

@@ -1,6 +1,8 @@
 // What the program decides around Qt's start: its command line, the window system and the scale.
 #pragma once
 
+#include <QSize>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,43 +47,18 @@ inline constexpr bool AnzeigeAusDerUmgebung = false;
 // alone leaves the choice to Qt, and other platforms (offscreen, vnc, ...) need none.
 bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung = AnzeigeAusDerUmgebung);
 
-// A scale factor as Qt 6 reads QT_SCALE_FACTOR and each factor of QT_SCREEN_SCALE_FACTORS:
-// QString::toDouble on the text, so white space around the number is ignored (a trailing
-// newline too), the form is the C locale's, and "nan" and "inf" are numbers. Nothing where Qt
-// ignores the text.
-std::optional<double> wieQtGelesen(std::string_view text);
-
-// Qt paints widgets with no fewer device pixels than logical ones: below a factor of 1 their
-// windows shrink and their contents are cut off, and at 0 or NaN nothing can be placed at all.
-// So a factor Qt would take that is below 1 or not a number counts as 1; anything else is left
-// to Qt. Each returns the variable's new value, if it must change: QT_SCALE_FACTOR, one factor
-// that Qt takes whatever its value, and QT_SCREEN_SCALE_FACTORS, factors or name=factor pairs
-// separated by semicolons, of which Qt takes those above 0 (the name ends at the last '=').
-std::optional<std::string> skalierung(std::string_view wert);
-std::optional<std::string> bildschirmSkalierung(std::string_view liste);
-
-// Whether Qt would take an infinite factor from QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS: no
-// screen holds a window at that scale, and Qt cannot start at it.
-bool unendlicheSkalierung(std::string_view wert, std::string_view liste);
-
-// Sizes in the pixels Qt's widgets use, which the scale makes larger on the screen.
-struct Masse {
-    int breite;
-    int hoehe;
-};
+// A scale variable's new value, if it must change: QT_SCALE_FACTOR is one factor,
+// QT_SCREEN_SCALE_FACTORS (liste) factors or name=factor pairs separated by ';', of which Qt
+// takes those above 0 (the name ends at the last '='). Qt reads each with QString::toDouble, so
+// white space around it is ignored and "nan" is a number. Qt paints widgets with no fewer device
+// pixels than logical ones: below a factor of 1 their windows are cut off, and at 0 or NaN none
+// can be placed. So such a factor that Qt takes becomes 1.
+std::optional<std::string> skalierung(std::string_view wert, bool liste);
 
 // Whether the main window fits the screen's free area at the screen's scale (both sizes in
 // widget pixels): a scale above 1 must leave the whole window on the screen. At 1 or below it
 // always starts, kept on the screen as far as it goes.
-bool passt(Masse fenster, Masse bereich, double skala);
-
-// The largest factor, to a tenth, at which a window of the given size at scale 1 fits a free
-// area given in the screen's own pixels; nothing where not even 1 fits.
-std::optional<double> groessterFaktor(Masse fenster, Masse bildschirmpunkte);
-
-// The one line to end with when the window does not fit at the scale, naming the largest factor
-// that fits where it is known.
-std::string zuGross(double skala, std::optional<double> hoechstens);
+bool passt(QSize fenster, QSize bereich, double skala);
 
 // The one line printed when no display is set, and the one printed when Qt could not start its
 // platform for the given reason (Qt's own words).

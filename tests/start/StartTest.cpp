@@ -1,4 +1,4 @@
-// The decisions made before Qt starts: the command line and the choice of window system.
+// The decisions made around Qt's start: the command line, the window system and the scale.
 #include "Start.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +176,7 @@ TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
         {"2", std::nullopt},
         {"7", std::nullopt},
         {"1\n", std::nullopt},
-        // Too large is judged with the screen, infinite before Qt starts.
+        // Too large, infinite too, is judged with the screen.
         {"100", std::nullopt},
         {"1e308", std::nullopt},
         {"inf", std::nullopt},
@@ -193,7 +193,7 @@ TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
         {"1e309", std::nullopt},
     };
     for (const auto& f : faelle) {
-        EXPECT_EQ(start::skalierung(f.wert), f.neu) << '"' << f.wert << '"';
+        EXPECT_EQ(start::skalierung(f.wert, false), f.neu) << '"' << f.wert << '"';
     }
 }
 
@@ -230,34 +230,16 @@ TEST(Skalierung, BildschirmFaktorenUnterEinsWerdenEins) {
         {"0.5;;2", "1;;2"},
     };
     for (const auto& f : faelle) {
-        EXPECT_EQ(start::bildschirmSkalierung(f.liste), f.neu) << '"' << f.liste << '"';
+        EXPECT_EQ(start::skalierung(f.liste, true), f.neu) << '"' << f.liste << '"';
     }
 }
 
-// An infinite factor that Qt would take: no screen holds the window.
-TEST(Skalierung, UnendlicheFaktorenErkannt) {
-    const struct {
-        const char* wert;
-        const char* liste;
-        bool unendlich;
-    } faelle[] = {
-        {"inf", "", true},    {"INF", "", true},     {"+inf", "", true},      {" inf\n", "", true},
-        {"", "inf", true},    {"", "2;x=inf", true}, {"", "inf\n", true},     {"1", "", false},
-        {"1e308", "", false}, {"-inf", "", false},   {"infinity", "", false}, {"nan", "", false},
-        {"", "-inf", false},  {"", "nan", false},    {"", "1e308", false},    {"", "", false},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::unendlicheSkalierung(f.wert, f.liste), f.unendlich)
-            << '"' << f.wert << "\" \"" << f.liste << '"';
-    }
-}
-
-constexpr start::Masse Fenster{302, 342};
+constexpr QSize Fenster{302, 342};
 
 // The main window must fit the screen's free area at a scale above 1, both in widget pixels.
 TEST(Skalierung, PasstNurUeberEinsAufDenFreienBereich) {
     const struct {
-        start::Masse bereich;
+        QSize bereich;
         double skala;
         bool passt;
     } faelle[] = {
@@ -281,65 +263,7 @@ TEST(Skalierung, PasstNurUeberEinsAufDenFreienBereich) {
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(start::passt(Fenster, f.bereich, f.skala), f.passt)
-            << f.bereich.breite << 'x' << f.bereich.hoehe << " at " << f.skala;
-    }
-}
-
-// The largest factor that fits, from the window at scale 1 and the free area in the screen's
-// pixels, to a tenth and never above what fits.
-TEST(Skalierung, GroessterPassenderFaktorAufEinZehntel) {
-    const struct {
-        start::Masse bildschirmpunkte;
-        std::optional<double> hoechstens;
-    } faelle[] = {
-        // 768 rows hold the 342 at 2.24.
-        {{1024, 768}, 2.2},
-        {{1366, 768}, 2.2},
-        {{1920, 1080}, 3.1},
-        {{3840, 2160}, 6.3},
-        // Qt's offscreen screen.
-        {{800, 800}, 2.3},
-        // The width can be the narrower: 500 columns hold the 302 at 1.66.
-        {{500, 2000}, 1.6},
-        // Exactly twice the window fits at 2; one pixel less does not.
-        {{604, 684}, 2},
-        {{603, 684}, 1.9},
-        {{604, 683}, 1.9},
-        {{302, 342}, 1},
-        // Not even 1 fits.
-        {{301, 342}, std::nullopt},
-        {{800, 300}, std::nullopt},
-        {{0, 0}, std::nullopt},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::groessterFaktor(Fenster, f.bildschirmpunkte), f.hoechstens)
-            << f.bildschirmpunkte.breite << 'x' << f.bildschirmpunkte.hoehe;
-    }
-}
-
-// One line naming the refused factor as Qt took it and, where known, the largest that fits.
-TEST(Skalierung, ZuGrossNenntDenFaktorUndDenGroesstenPassenden) {
-    const std::string rat = ": lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI";
-    const std::string anfang = "oktaquad: the scale factor ";
-    const std::string mitte = " makes the window larger than the screen";
-    const struct {
-        double skala;
-        std::optional<double> hoechstens;
-        std::string zeile;
-    } faelle[] = {
-        {3, 2.2, anfang + "3" + mitte + " (at most 2.2 fits)" + rat},
-        {100, 2.2, anfang + "100" + mitte + " (at most 2.2 fits)" + rat},
-        {1e308, 2.2, anfang + "1e+308" + mitte + " (at most 2.2 fits)" + rat},
-        {HUGE_VAL, 2.2, anfang + "inf" + mitte + " (at most 2.2 fits)" + rat},
-        {100000.0 / 96, 2.2, anfang + "1041.67" + mitte + " (at most 2.2 fits)" + rat},
-        {100, 6.3, anfang + "100" + mitte + " (at most 6.3 fits)" + rat},
-        {2.5, 2, anfang + "2.5" + mitte + " (at most 2 fits)" + rat},
-        // Where the screen tells nothing, or nothing fits: the line without it.
-        {HUGE_VAL, std::nullopt, anfang + "inf" + mitte + rat},
-        {2, std::nullopt, anfang + "2" + mitte + rat},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::zuGross(f.skala, f.hoechstens), f.zeile);
+            << f.bereich.width() << 'x' << f.bereich.height() << " at " << f.skala;
     }
 }
 
