@@ -3,19 +3,21 @@
 #include "Anwendung.h"
 #include "Hersteller.h"
 #include "Start.h"
-#include "Startmeldungen.h"
 #include "Unit1.h"
 #include "platform/Application.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QScreen>
+#include <QString>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,11 +56,6 @@ int ausgegeben() {
     return 0;
 }
 
-int endeMit(const std::string& zeile) {
-    std::fprintf(stderr, "%s\n", zeile.c_str());
-    return 1;
-}
-
 // The exit status when the command line asks for anything but a game.
 std::optional<int> beantworteBefehlszeile(int argc, char* argv[]) {
     const std::vector<std::string_view> argumente(argv + std::min(argc, 1), argv + argc);
@@ -78,14 +75,9 @@ std::optional<int> beantworteBefehlszeile(int argc, char* argv[]) {
     return std::nullopt;
 }
 
-// The window system's variables, with the platform chosen for Qt where the program chooses it.
-start::Umgebung waehleFenstersystem() {
-    start::Umgebung umgebung = start::ausDerUmgebung();
-    if (const auto plattform = start::waehlePlattform(umgebung)) {
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*plattform));
-        umgebung.qtPlattform = *plattform;
-    }
-    return umgebung;
+start::Umgebung umgebung() {
+    return {qgetenv("QT_QPA_PLATFORM").toStdString(), qgetenv("WAYLAND_DISPLAY").toStdString(),
+            qgetenv("DISPLAY").toStdString()};
 }
 
 // Qt reads its scale factors as the application is created: those it cannot paint at are set
@@ -99,12 +91,65 @@ void richteSkalierungEin() {
     }
 }
 
-// The application, with Qt's messages held back while it starts. Qt sees no arguments: the
-// program's name only.
-std::unique_ptr<QApplication> starteAnwendung(int& qtArgc, char* argv[],
-                                              const start::Umgebung& umgebung) {
-    const Startmeldungen halten(umgebung);
-    return std::make_unique<ui::Application>(qtArgc, argv);
+// Qt's messages while the application is created. A platform that cannot start says why in
+// warnings of Qt's qt.qpa categories, a plugin that could not be loaded in an info of its own,
+// and Qt then aborts with a fatal message of several lines: the program ends with one line
+// instead. Once the application exists, the messages go out as usual.
+struct Meldung {
+    QtMsgType art;
+    std::string kategorie;
+    QString text;
+};
+std::vector<Meldung>* gehalten = nullptr;
+std::mutex sperre; // Qt's platform may start threads of its own while it sets up
+
+void halte(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
+    const std::lock_guard gesperrt(sperre);
+    if (!gehalten) {
+        qt_message_output(art, ort, text); // came in from another thread as the start ended
+        return;
+    }
+    if (art != QtFatalMsg) {
+        gehalten->push_back({art, ort.category ? ort.category : "", text});
+        return;
+    }
+    std::string warnungen;
+    std::string infos;
+    for (const Meldung& m : *gehalten) {
+        std::string& grund = m.art == QtInfoMsg ? infos : warnungen;
+        if (m.art != QtDebugMsg && m.kategorie.starts_with("qt.qpa.")) {
+            grund += (grund.empty() ? "" : "; ") + m.text.simplified().toStdString();
+        }
+    }
+    // Without a warning the plugin did not load: Qt's info and its own advice, the first line of
+    // its fatal message, say so.
+    std::string zeile = "oktaquad: cannot open a window: " + infos + (infos.empty() ? "" : " ") +
+                        text.section(u'\n', 0, 0).toStdString();
+    if (!warnungen.empty()) {
+        zeile = start::plattformFehlt(umgebung(), warnungen);
+    }
+    std::fprintf(stderr, "%s\n", zeile.c_str());
+    // Qt is half set up here: leave at once, as its own abort would, without running destructors.
+    std::_Exit(1);
+}
+
+// The application. Qt sees no arguments: the program's name only.
+std::unique_ptr<QApplication> starteAnwendung(int& qtArgc, char* argv[]) {
+    std::vector<Meldung> meldungen;
+    gehalten = &meldungen;
+    const QtMessageHandler voriger = qInstallMessageHandler(halte);
+    auto anwendung = std::make_unique<ui::Application>(qtArgc, argv);
+    {
+        const std::lock_guard gesperrt(sperre);
+        qInstallMessageHandler(voriger);
+        gehalten = nullptr;
+    }
+    for (const Meldung& m : meldungen) {
+        const QMessageLogContext ort(nullptr, 0, nullptr,
+                                     m.kategorie.empty() ? nullptr : m.kategorie.c_str());
+        qt_message_output(m.art, ort, m.text);
+    }
+    return anwendung;
 }
 
 } // namespace
@@ -113,13 +158,12 @@ int main(int argc, char* argv[]) {
     if (const auto status = beantworteBefehlszeile(argc, argv)) {
         return *status;
     }
-    const start::Umgebung umgebung = waehleFenstersystem();
-    if (start::fehltAnzeige(umgebung)) {
-        return endeMit(start::keineAnzeige());
+    if (const auto plattform = start::waehlePlattform(umgebung())) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*plattform));
     }
     richteSkalierungEin();
     int qtArgc = std::min(argc, 1);
-    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
+    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv);
     richteAnwendungEin();
     erzeugeFenster();
     // A window larger than the screen would be cut off, and at a scale so large that Qt's pixels

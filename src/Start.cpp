@@ -4,40 +4,9 @@
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <string_view>
 
 namespace start {
-
-namespace {
-
-std::string variable(const char* name) {
-    const char* wert = std::getenv(name);
-    return wert ? std::string(wert) : std::string();
-}
-
-std::string eineZeile(std::string_view text) {
-    std::string zeile;
-    for (const char c : text) {
-        zeile += c == '\n' ? ' ' : c; // one line, whatever Qt wrote
-    }
-    return zeile;
-}
-
-bool enthaelt(std::string_view text, std::string_view teil) {
-    return std::search(text.begin(), text.end(), teil.begin(), teil.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           }) != text.end();
-}
-
-constexpr std::string_view Ausweg =
-    "; run it in a desktop session, or with DISPLAY naming a running X server "
-    "(for example DISPLAY=:0 oktaquad)";
-
-} // namespace
 
 Auftrag werteAus(const std::vector<std::string_view>& argumente) {
     if (argumente.empty()) {
@@ -52,25 +21,11 @@ Auftrag werteAus(const std::vector<std::string_view>& argumente) {
     return Auftrag::Falsch;
 }
 
-Umgebung ausDerUmgebung() {
-    return {variable("QT_QPA_PLATFORM"), variable("WAYLAND_DISPLAY"), variable("DISPLAY")};
-}
-
 std::optional<std::string> waehlePlattform(const Umgebung& u) {
     if (u.qtPlattform.empty() && !u.waylandAnzeige.empty() && !u.x11Anzeige.empty()) {
         return "xcb";
     }
     return std::nullopt;
-}
-
-bool fehltAnzeige(const Umgebung& u, bool anzeigeAusDerUmgebung) {
-    if (!anzeigeAusDerUmgebung || !u.x11Anzeige.empty()) {
-        return false;
-    }
-    if (u.qtPlattform == "xcb") {
-        return true;
-    }
-    return u.qtPlattform.empty() && u.waylandAnzeige.empty();
 }
 
 std::optional<std::string> skalierung(std::string_view wert, bool liste) {
@@ -102,12 +57,8 @@ bool passt(QSize fenster, QSize bereich, double skala) {
            (fenster.width() <= bereich.width() && fenster.height() <= bereich.height());
 }
 
-std::string keineAnzeige() {
-    return "oktaquad: no display: DISPLAY is not set" + std::string(Ausweg);
-}
-
 std::string plattformFehlt(const Umgebung& u, std::string_view grund) {
-    std::string zeile = "oktaquad: cannot open a window: " + eineZeile(grund);
+    std::string zeile = "oktaquad: cannot open a window: " + std::string(grund);
     // Qt's platform list may hold several names separated by semicolons, tried in turn.
     if (!u.qtPlattform.empty() && u.qtPlattform.find("xcb") == std::string::npos) {
         zeile += "; check QT_QPA_PLATFORM (\"" + u.qtPlattform +
@@ -116,57 +67,13 @@ std::string plattformFehlt(const Umgebung& u, std::string_view grund) {
         // A display is named: the desktop session may well be running, and DISPLAY is what to
         // look at.
         zeile += "; check that DISPLAY (\"" + u.x11Anzeige +
-                 "\") names a running X server that lets you in (for example DISPLAY=:0 "
-                 "oktaquad)";
+                 "\") names a running X server that lets you in (for example DISPLAY=:0 oktaquad)";
     } else {
-        zeile += Ausweg;
+        zeile += "; DISPLAY is not set: run it in a desktop session, or with DISPLAY naming a "
+                 "running X server (for example DISPLAY=:0 oktaquad)";
     }
+    std::replace(zeile.begin(), zeile.end(), '\n', ' '); // one line, whatever Qt wrote
     return zeile;
-}
-
-std::optional<Ladefehler> ladefehler(std::string_view meldung) {
-    // "<path>/platforms/libq<name>.so" cannot load: Cannot load library <path>: (<reason>)
-    constexpr std::string_view Kann = " cannot load: ";
-    constexpr std::string_view Ordner = "/platforms/libq";
-    const std::size_t kann = meldung.find(Kann);
-    const std::size_t ordner = meldung.substr(0, kann).rfind(Ordner);
-    if (kann == std::string_view::npos || ordner == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::size_t name = ordner + Ordner.size();
-    const std::size_t endung = meldung.find(".so", name);
-    if (endung == std::string_view::npos || endung > kann || endung == name) {
-        return std::nullopt;
-    }
-    std::string_view grund = meldung.substr(kann + Kann.size());
-    // The system's words are in the parentheses; the path before them is the plugin's again.
-    const std::size_t klammer = grund.find(": (");
-    if (klammer != std::string_view::npos && grund.ends_with(')')) {
-        grund = grund.substr(klammer + 3, grund.size() - klammer - 4);
-    }
-    return Ladefehler{std::string(meldung.substr(name, endung - name)), eineZeile(grund)};
-}
-
-bool speicherMangel(std::string_view grund) {
-    // The dynamic loader says "failed to map segment from shared object" alone when mmap ran out
-    // of address space, and adds the system's reason for any other failure.
-    constexpr std::string_view Abbilden = "failed to map segment from shared object";
-    return enthaelt(grund, "cannot allocate memory") || enthaelt(grund, "out of memory") ||
-           grund.ends_with(Abbilden);
-}
-
-std::string pluginFehlt(const Ladefehler& f) {
-    const std::string was =
-        "cannot load Qt's platform plugin \"" + f.plugin + "\" (" + f.grund + ")";
-    if (speicherMangel(f.grund)) {
-        return "oktaquad: out of memory: " + was;
-    }
-    return "oktaquad: " + was +
-           "; reinstalling Qt's platform plugins (on Debian the package qt6-qpa-plugins) may help";
-}
-
-std::string keinSpeicher() {
-    return "oktaquad: out of memory while starting";
 }
 
 } // namespace start

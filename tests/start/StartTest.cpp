@@ -45,14 +45,12 @@ TEST(Befehlszeile, NurHilfeUndVersionAlleinSindOptionen) {
     }
 }
 
-// One state of the three variables; "" is unset. fehlt is judged after the choice is applied,
-// as the program does.
+// One state of the three variables; "" is unset.
 struct Lage {
     const char* qpa;
     const char* wayland;
     const char* display;
     std::optional<std::string> plattform;
-    bool fehlt;
 };
 
 void PrintTo(const Lage& l, std::ostream* os) {
@@ -64,44 +62,28 @@ class Fenstersystem : public ::testing::TestWithParam<Lage> {};
 
 TEST_P(Fenstersystem, WaehltXcbNurNebenXWaylandUndOhneWahlDesNutzers) {
     const Lage& l = GetParam();
-    start::Umgebung u{l.qpa, l.wayland, l.display};
-
-    EXPECT_EQ(start::waehlePlattform(u), l.plattform);
-    if (const auto p = start::waehlePlattform(u)) {
-        u.qtPlattform = *p;
-    }
-    EXPECT_EQ(start::fehltAnzeige(u), l.fehlt);
+    EXPECT_EQ(start::waehlePlattform({l.qpa, l.wayland, l.display}), l.plattform);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lagen, Fenstersystem,
     ::testing::Values(
         // XWayland beside a Wayland compositor: the X11 platform.
-        Lage{"", "wayland-0", ":0", "xcb", false},
+        Lage{"", "wayland-0", ":0", "xcb"},
         // An explicit choice always wins.
-        Lage{"wayland", "wayland-0", ":0", std::nullopt, false},
-        Lage{"offscreen", "wayland-0", ":0", std::nullopt, false},
-        Lage{"xcb", "wayland-0", ":0", std::nullopt, false},
+        Lage{"wayland", "wayland-0", ":0", std::nullopt},
+        Lage{"offscreen", "wayland-0", ":0", std::nullopt},
+        Lage{"xcb", "wayland-0", ":0", std::nullopt},
         // An X11 session: Qt's own choice, which is X11.
-        Lage{"", "", ":0", std::nullopt, false},
+        Lage{"", "", ":0", std::nullopt},
         // Wayland without XWayland: Qt's own choice stands, and it needs no DISPLAY.
-        Lage{"", "wayland-0", "", std::nullopt, false},
-        // No display at all.
-        Lage{"", "", "", std::nullopt, true},
-        // The X11 platform asked for by name needs DISPLAY, whatever else is set.
-        Lage{"xcb", "", "", std::nullopt, true}, Lage{"xcb", "wayland-0", "", std::nullopt, true},
+        Lage{"", "wayland-0", "", std::nullopt},
+        // No display at all: Qt's choice, and its failure, which the program puts in one line.
+        Lage{"", "", "", std::nullopt}, Lage{"xcb", "", "", std::nullopt},
+        Lage{"xcb", "wayland-0", "", std::nullopt},
         // Platforms that need no display, or a list Qt tries in turn, are left to Qt.
-        Lage{"offscreen", "", "", std::nullopt, false}, Lage{"vnc", "", "", std::nullopt, false},
-        Lage{"xcb;offscreen", "", "", std::nullopt, false}));
-
-// Where the system's own window system needs no variable, no environment means no display.
-TEST(Fenstersystem, OhneX11UndWaylandFehltNie) {
-    const start::Umgebung faelle[] = {
-        {"", "", ""}, {"xcb", "", ""}, {"xcb", "wayland-0", ""}, {"windows", "", ""}};
-    for (const start::Umgebung& u : faelle) {
-        EXPECT_FALSE(start::fehltAnzeige(u, false)) << u.qtPlattform;
-    }
-}
+        Lage{"offscreen", "", "", std::nullopt}, Lage{"vnc", "", "", std::nullopt},
+        Lage{"xcb;offscreen", "", "", std::nullopt}));
 
 // The line names Qt's reason and says what to change: DISPLAY, or a platform chosen by hand.
 TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
@@ -125,6 +107,15 @@ TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
          "no plugin \"bogus\"",
          "no plugin \"bogus\"",
          "QT_QPA_PLATFORM (\"bogus\")"},
+        // No display named: that is what to change.
+        {{"", "", ""},
+         "could not connect to display",
+         "could not connect to display",
+         "DISPLAY is not set"},
+        {{"xcb", "wayland-0", ""},
+         "could not connect to display",
+         "could not connect to display",
+         "DISPLAY is not set"},
     };
     for (const auto& f : faelle) {
         const std::string zeile = start::plattformFehlt(f.u, f.grund);
@@ -133,10 +124,6 @@ TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
         EXPECT_NE(zeile.find(f.rat), std::string::npos) << zeile;
         EXPECT_EQ(zeile.find('\n'), std::string::npos) << zeile;
     }
-    const std::string keine = start::keineAnzeige();
-    EXPECT_TRUE(keine.starts_with("oktaquad: ")) << keine;
-    EXPECT_NE(keine.find("DISPLAY is not set"), std::string::npos) << keine;
-    EXPECT_EQ(keine.find('\n'), std::string::npos) << keine;
 }
 
 // Scale factors below 1 or not a number, which Qt would take but cannot paint widgets at, count
@@ -267,67 +254,6 @@ TEST(Skalierung, PasstNurUeberEinsAufDenFreienBereich) {
     }
 }
 
-// Qt's library loader's word on a platform plugin it could not load, read into the plugin's name
-// and the system's reason; its other messages tell of no such failure.
-TEST(Ladefehler, PluginUndGrundAusDerMeldungDesLaders) {
-    const std::string pfad = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so";
-    const struct {
-        std::string meldung;
-        std::optional<std::string> plugin;
-        std::string grund;
-    } faelle[] = {
-        {'"' + pfad + "\" cannot load: Cannot load library " + pfad +
-             ": (libxcb-keysyms.so.1: failed to map segment from shared object)",
-         "xcb", "libxcb-keysyms.so.1: failed to map segment from shared object"},
-        {"\"/opt/qt/plugins/platforms/libqwayland-egl.so\" cannot load: Cannot load library "
-         "/opt/qt/plugins/platforms/libqwayland-egl.so: (libEGL.so.1: cannot open shared object "
-         "file: No such file or directory)",
-         "wayland-egl", "libEGL.so.1: cannot open shared object file: No such file or directory"},
-        // Without the parentheses the whole reason stands.
-        {'"' + pfad + "\" cannot load: something else", "xcb", "something else"},
-        // Other plugins, and the loader's other messages, are no platform's failure.
-        {"\"/usr/lib/qt6/plugins/imageformats/libqgif.so\" cannot load: Cannot load library x: (y)",
-         std::nullopt, ""},
-        {"\"" + pfad + "\" loaded library", std::nullopt, ""},
-        {"", std::nullopt, ""},
-    };
-    for (const auto& f : faelle) {
-        const auto l = start::ladefehler(f.meldung);
-        ASSERT_EQ(l.has_value(), f.plugin.has_value()) << f.meldung;
-        if (l) {
-            EXPECT_EQ(l->plugin, *f.plugin) << f.meldung;
-            EXPECT_EQ(l->grund, f.grund) << f.meldung;
-        }
-    }
-}
-
-// The line names the cause: memory when it ran out, else the plugin with the system's reason;
-// never a desktop session to start, since one may well be running.
-TEST(Ladefehler, ZeileNenntSpeicherOderPluginMitGrund) {
-    const struct {
-        std::string grund;
-        bool speicher;
-    } faelle[] = {
-        {"libxcb-keysyms.so.1: failed to map segment from shared object", true},
-        {"libQt6XcbQpa.so.6: cannot create shared object descriptor: Cannot allocate memory", true},
-        {"out of memory", true},
-        {"libxcb.so.1: failed to map segment from shared object: Operation not permitted", false},
-        {"libEGL.so.1: cannot open shared object file: No such file or directory", false},
-        {"undefined symbol: _ZN7QWindow4showEv", false},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::speicherMangel(f.grund), f.speicher) << f.grund;
-        const std::string zeile = start::pluginFehlt({"xcb", f.grund});
-        EXPECT_EQ(zeile.starts_with("oktaquad: out of memory: "), f.speicher) << zeile;
-        EXPECT_NE(zeile.find("platform plugin \"xcb\""), std::string::npos) << zeile;
-        EXPECT_NE(zeile.find(f.grund), std::string::npos) << zeile;
-        EXPECT_EQ(zeile.find("desktop session"), std::string::npos) << zeile;
-        EXPECT_EQ(zeile.find('\n'), std::string::npos) << zeile;
-    }
-    const std::string mangel = start::keinSpeicher();
-    EXPECT_TRUE(mangel.starts_with("oktaquad: out of memory")) << mangel;
-}
-
 // With a display named, the session may run: the line points at DISPLAY, not at a session to
 // start. Without one, a desktop session is the way.
 TEST(Meldung, SitzungNurOhneDisplayGeraten) {
@@ -339,7 +265,9 @@ TEST(Meldung, SitzungNurOhneDisplayGeraten) {
               std::string::npos);
     EXPECT_NE(start::plattformFehlt({"xcb;offscreen", "", ""}, "no plugin").find("desktop session"),
               std::string::npos);
-    EXPECT_NE(start::keineAnzeige().find("desktop session"), std::string::npos);
+    EXPECT_NE(
+        start::plattformFehlt({"", "", ""}, "could not connect to display").find("desktop session"),
+        std::string::npos);
 }
 
 } // namespace
