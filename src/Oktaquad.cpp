@@ -3,20 +3,21 @@
 #include "Anwendung.h"
 #include "Hersteller.h"
 #include "Start.h"
-#include "Startmeldungen.h"
 #include "Unit1.h"
 #include "platform/Application.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QScreen>
+#include <QString>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,11 +56,6 @@ int ausgegeben() {
     return 0;
 }
 
-int endeMit(const std::string& zeile) {
-    std::fprintf(stderr, "%s\n", zeile.c_str());
-    return 1;
-}
-
 // The exit status when the command line asks for anything but a game.
 std::optional<int> beantworteBefehlszeile(int argc, char* argv[]) {
     const std::vector<std::string_view> argumente(argv + std::min(argc, 1), argv + argc);
@@ -79,75 +75,81 @@ std::optional<int> beantworteBefehlszeile(int argc, char* argv[]) {
     return std::nullopt;
 }
 
-// The window system's variables, with the platform chosen for Qt where the program chooses it.
-start::Umgebung waehleFenstersystem() {
-    start::Umgebung umgebung = start::ausDerUmgebung();
-    if (const auto plattform = start::waehlePlattform(umgebung)) {
-        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*plattform));
-        umgebung.qtPlattform = *plattform;
-    }
-    return umgebung;
+start::Umgebung umgebung() {
+    return {qgetenv("QT_QPA_PLATFORM").toStdString(), qgetenv("WAYLAND_DISPLAY").toStdString(),
+            qgetenv("DISPLAY").toStdString()};
 }
 
 // Qt reads its scale factors as the application is created: those it cannot paint at are set
-// right before. An infinite factor, at which Qt cannot start, is returned: it ends the start.
-std::optional<double> richteSkalierungEin() {
-    const std::string faktor = qgetenv("QT_SCALE_FACTOR").toStdString();
-    const std::string liste = qgetenv("QT_SCREEN_SCALE_FACTORS").toStdString();
-    if (start::unendlicheSkalierung(faktor, liste)) {
-        return std::numeric_limits<double>::infinity();
+// right before.
+void richteSkalierungEin() {
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        const bool liste = std::strcmp(name, "QT_SCREEN_SCALE_FACTORS") == 0;
+        if (const auto f = start::skalierung(qgetenv(name).toStdString(), liste)) {
+            qputenv(name, QByteArray::fromStdString(*f));
+        }
     }
-    if (const auto f = start::skalierung(faktor)) {
-        qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(*f));
-    }
-    if (const auto f = start::bildschirmSkalierung(liste)) {
-        qputenv("QT_SCREEN_SCALE_FACTORS", QByteArray::fromStdString(*f));
-    }
-    return std::nullopt;
 }
 
-// The application, with Qt's messages held back while it starts. Qt sees no arguments: the
-// program's name only.
-std::unique_ptr<QApplication> starteAnwendung(int& qtArgc, char* argv[],
-                                              const start::Umgebung& umgebung) {
-    const Startmeldungen halten(umgebung);
-    return std::make_unique<ui::Application>(qtArgc, argv);
+// Qt's messages while the application is created. A platform that cannot start says why in
+// warnings of Qt's qt.qpa categories, a plugin that could not be loaded in an info of its own,
+// and Qt then aborts with a fatal message of several lines: the program ends with one line
+// instead. Once the application exists, the messages go out as usual.
+struct Meldung {
+    QtMsgType art;
+    std::string kategorie;
+    QString text;
+};
+std::vector<Meldung>* gehalten = nullptr;
+std::mutex sperre; // Qt's platform may start threads of its own while it sets up
+
+void halte(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
+    const std::lock_guard gesperrt(sperre);
+    if (!gehalten) {
+        qt_message_output(art, ort, text); // came in from another thread as the start ended
+        return;
+    }
+    if (art != QtFatalMsg) {
+        gehalten->push_back({art, ort.category ? ort.category : "", text});
+        return;
+    }
+    std::string warnungen;
+    std::string infos;
+    for (const Meldung& m : *gehalten) {
+        std::string& grund = m.art == QtInfoMsg ? infos : warnungen;
+        if (m.art != QtDebugMsg && m.kategorie.starts_with("qt.qpa.")) {
+            grund += (grund.empty() ? "" : "; ") + m.text.simplified().toStdString();
+        }
+    }
+    // Without a warning the plugin did not load: Qt's info and its own advice, the first line of
+    // its fatal message, say so.
+    std::string zeile = "oktaquad: cannot open a window: " + infos + (infos.empty() ? "" : " ") +
+                        text.section(u'\n', 0, 0).toStdString();
+    if (!warnungen.empty()) {
+        zeile = start::plattformFehlt(umgebung(), warnungen);
+    }
+    std::fprintf(stderr, "%s\n", zeile.c_str());
+    // Qt is half set up here: leave at once, as its own abort would, without running destructors.
+    std::_Exit(1);
 }
 
-// The screen's scale, if the main window would not fit the screen's free area at it.
-std::optional<double> zuGrosseSkala() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) {
-        return std::nullopt;
+// The application. Qt sees no arguments: the program's name only.
+std::unique_ptr<QApplication> starteAnwendung(int& qtArgc, char* argv[]) {
+    std::vector<Meldung> meldungen;
+    gehalten = &meldungen;
+    const QtMessageHandler voriger = qInstallMessageHandler(halte);
+    auto anwendung = std::make_unique<ui::Application>(qtArgc, argv);
+    {
+        const std::lock_guard gesperrt(sperre);
+        qInstallMessageHandler(voriger);
+        gehalten = nullptr;
     }
-    const QSize bereich = s->availableGeometry().size();
-    if (start::passt({Form1->width(), Form1->height()}, {bereich.width(), bereich.height()},
-                     s->devicePixelRatio())) {
-        return std::nullopt;
+    for (const Meldung& m : meldungen) {
+        const QMessageLogContext ort(nullptr, 0, nullptr,
+                                     m.kategorie.empty() ? nullptr : m.kategorie.c_str());
+        qt_message_output(m.art, ort, m.text);
     }
-    return s->devicePixelRatio();
-}
-
-// The largest factor that fits, from the main window and the screen's free area at scale 1. Qt
-// tells sizes only in widget pixels, rounded to whole ones, which at a large scale say little of
-// the screen (1024 x 768 at 100 is 10 x 8), and it fixes its scale when it starts: so it is
-// started once more for this, without the scale variables and the desktop's own setting. What
-// is left is the window system's own ratio (a Wayland output's scale), by which the free area
-// is multiplied into the screen's pixels.
-std::optional<double> groessterFaktorBeiEins(int& qtArgc, char* argv[],
-                                             const start::Umgebung& umgebung) {
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
-    richteAnwendungEin();
-    erzeugeFenster();
-    const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) {
-        return std::nullopt;
-    }
-    const QSize frei = s->availableGeometry().size() * s->devicePixelRatio();
-    return start::groessterFaktor({Form1->width(), Form1->height()}, {frei.width(), frei.height()});
+    return anwendung;
 }
 
 } // namespace
@@ -156,23 +158,23 @@ int main(int argc, char* argv[]) {
     if (const auto status = beantworteBefehlszeile(argc, argv)) {
         return *status;
     }
-    const start::Umgebung umgebung = waehleFenstersystem();
-    const std::optional<double> zuGross = richteSkalierungEin();
-    if (start::fehltAnzeige(umgebung)) {
-        // No screen to ask what fits; an infinite factor is refused all the same.
-        return endeMit(zuGross ? start::zuGross(*zuGross, std::nullopt) : start::keineAnzeige());
+    if (const auto plattform = start::waehlePlattform(umgebung())) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*plattform));
     }
+    richteSkalierungEin();
     int qtArgc = std::min(argc, 1);
-    if (zuGross) {
-        return endeMit(start::zuGross(*zuGross, groessterFaktorBeiEins(qtArgc, argv, umgebung)));
-    }
-    std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv, umgebung);
+    const std::unique_ptr<QApplication> anwendung = starteAnwendung(qtArgc, argv);
     richteAnwendungEin();
     erzeugeFenster();
-    if (const auto skala = zuGrosseSkala()) {
-        // Qt's first start ends here; the windows it made need no clean-up, the program ends.
-        anwendung.reset();
-        return endeMit(start::zuGross(*skala, groessterFaktorBeiEins(qtArgc, argv, umgebung)));
+    // A window larger than the screen would be cut off, and at a scale so large that Qt's pixels
+    // overflow (from about 1e7, or infinite) Qt shows none at all: the program ends instead.
+    const QScreen* s = Form1->screen();
+    if (s && !start::passt(Form1->size(), s->availableGeometry().size(), s->devicePixelRatio())) {
+        std::fprintf(stderr,
+                     "oktaquad: the scale factor %g makes the window larger than the screen: "
+                     "lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI\n",
+                     s->devicePixelRatio());
+        return 1;
     }
     Form1->show();
     return QApplication::exec();

@@ -167,9 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Faktor{"MinusEins", "QT_SCALE_FACTOR", "-1"}),
     [](const ::testing::TestParamInfo<Faktor>& i) { return std::string(i.param.name); });
 
-// Factors at which the start-up window would not fit the screen: one line and status 1, at once,
-// naming the largest factor that fits. The free area is the whole 1024 x 768 screen, with and
-// without openbox: 768 rows hold the window's 342 up to a factor of 2.24.
+// Factors at which the start-up window would not fit the screen: one line naming the factor and
+// status 1, at once. The free area is the whole 1024 x 768 screen, with and without openbox: 768
+// rows hold the window's 342 up to a factor of 2.24. From about 1e7 Qt's pixels overflow and it
+// would show no window at all.
 struct ZuGrosserFaktor {
     Faktor faktor;
     const char* genannt; // the factor as the line names it
@@ -181,8 +182,8 @@ void PrintTo(const ZuGrosserFaktor& f, std::ostream* os) {
 
 class ZuGross : public ::testing::TestWithParam<ZuGrosserFaktor> {};
 
-TEST_P(ZuGross, EineZeileMitDemGroesstenPassendenFaktorUndStatusEins) {
-    ASSERT_EQ(xs::bildschirm(), QSize(1024, 768)) << "the factor that fits is this screen's";
+TEST_P(ZuGross, EineZeileMitDemFaktorUndStatusEins) {
+    ASSERT_EQ(xs::bildschirm(), QSize(1024, 768)) << "the factors are too large for this screen";
     QProcess programm;
     programm.setProcessEnvironment(umgebungMit(&GetParam().faktor));
     programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
@@ -196,8 +197,8 @@ TEST_P(ZuGross, EineZeileMitDemGroesstenPassendenFaktorUndStatusEins) {
     EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler;
     EXPECT_EQ(programm.exitCode(), 1) << fehler;
     EXPECT_EQ(fehler, "oktaquad: the scale factor " + std::string(GetParam().genannt) +
-                          " makes the window larger than the screen (at most 2.2 fits): lower "
-                          "QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI\n");
+                          " makes the window larger than the screen: lower QT_SCALE_FACTOR, "
+                          "QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI\n");
     EXPECT_EQ(programm.readAllStandardOutput().toStdString(), "");
 }
 
@@ -207,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZuGrosserFaktor{{"Drei", "QT_SCALE_FACTOR", "3"}, "3"},
         ZuGrosserFaktor{{"Hundert", "QT_SCALE_FACTOR", "100"}, "100"},
         ZuGrosserFaktor{{"Tausend", "QT_SCALE_FACTOR", "1e3"}, "1000"},
+        ZuGrosserFaktor{{"Zehnmillionen", "QT_SCALE_FACTOR", "1e7"}, "1e+07"},
         ZuGrosserFaktor{{"Groesste", "QT_SCALE_FACTOR", "1e308"}, "1e+308"},
         ZuGrosserFaktor{{"Unendlich", "QT_SCALE_FACTOR", "inf"}, "inf"},
         ZuGrosserFaktor{{"BildschirmGroesste", "QT_SCREEN_SCALE_FACTORS", "1e308"}, "1e+308"},

@@ -1,4 +1,5 @@
-// The program binary started from a shell: its options, wrong arguments, and no display to use.
+// The program binary started from a shell: its options, wrong arguments, and no display or
+// platform plugin to use.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -125,7 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
               1,
               "",
               "oktaquad: ",
-              "QT_QPA_PLATFORM (\"bogus\")"}),
+              "QT_QPA_PLATFORM (\"bogus\")"},
+        // The X11 plugin is found, but a library it needs is an empty one: Qt's words say the
+        // plugin did not load, and the display is not what to look at.
+        Start{"PluginLaedtNicht",
+              {},
+              {{"LD_LIBRARY_PATH", OKTAQUAD_LEERE_XCB_QPA}, {"DISPLAY", ":32123"}},
+              1,
+              "",
+              "oktaquad: cannot open a window: ",
+              "Could not load the Qt platform plugin \"xcb\"",
+              "DISPLAY"}),
     [](const ::testing::TestParamInfo<Start>& i) { return std::string(i.param.name); });
 
 // --help and --version whose output cannot be written: the standard tools' "write error" and a
@@ -167,33 +178,5 @@ INSTANTIATE_TEST_SUITE_P(Optionen, Ausgabe,
                          [](const ::testing::TestParamInfo<Schreibfehler>& i) {
                              return std::string(i.param.name);
                          });
-
-// Memory that runs out while Qt loads its platform plugin, as with a small address space: the line
-// says so, and tells of no desktop session to start.
-TEST(Speichermangel, BeimStartSagtEsSo) {
-#ifdef OKTAQUAD_SANITIZE
-    GTEST_SKIP() << "the sanitizers' own reservations exceed the limit";
-#endif
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_DEBUG_PLUGINS"}) {
-        umgebung.remove(QString::fromLatin1(v));
-    }
-    // The plugin is loaded before the display is reached: none needs to run.
-    umgebung.insert(QStringLiteral("DISPLAY"), QStringLiteral(":32123"));
-    QProcess programm;
-    programm.setProcessEnvironment(umgebung);
-    programm.start(QStringLiteral("/bin/sh"),
-                   {QStringLiteral("-c"), QStringLiteral("ulimit -v 81920 && exec \"$0\""),
-                    QStringLiteral(OKTAQUAD_PROGRAMM)});
-    ASSERT_TRUE(programm.waitForStarted(15000)) << programm.errorString().toStdString();
-    ASSERT_TRUE(programm.waitForFinished(15000)) << "the program did not end by itself";
-    const std::string fehler = programm.readAllStandardError().toStdString();
-
-    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << fehler;
-    EXPECT_EQ(programm.exitCode(), 1) << fehler;
-    EXPECT_TRUE(fehler.starts_with("oktaquad: out of memory")) << fehler;
-    EXPECT_EQ(fehler.find("desktop session"), std::string::npos) << fehler;
-    EXPECT_EQ(fehler.find('\n'), fehler.size() - 1) << "not one line: " << fehler;
-}
 
 } // namespace

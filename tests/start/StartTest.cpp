@@ -1,4 +1,4 @@
-// The decisions made before Qt starts: the command line and the choice of window system.
+// The decisions made around Qt's start: the command line, the window system and the scale.
 #include "Start.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +45,12 @@ TEST(Befehlszeile, NurHilfeUndVersionAlleinSindOptionen) {
     }
 }
 
-// One state of the three variables; "" is unset. fehlt is judged after the choice is applied,
-// as the program does.
+// One state of the three variables; "" is unset.
 struct Lage {
     const char* qpa;
     const char* wayland;
     const char* display;
     std::optional<std::string> plattform;
-    bool fehlt;
 };
 
 void PrintTo(const Lage& l, std::ostream* os) {
@@ -64,44 +62,28 @@ class Fenstersystem : public ::testing::TestWithParam<Lage> {};
 
 TEST_P(Fenstersystem, WaehltXcbNurNebenXWaylandUndOhneWahlDesNutzers) {
     const Lage& l = GetParam();
-    start::Umgebung u{l.qpa, l.wayland, l.display};
-
-    EXPECT_EQ(start::waehlePlattform(u), l.plattform);
-    if (const auto p = start::waehlePlattform(u)) {
-        u.qtPlattform = *p;
-    }
-    EXPECT_EQ(start::fehltAnzeige(u), l.fehlt);
+    EXPECT_EQ(start::waehlePlattform({l.qpa, l.wayland, l.display}), l.plattform);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lagen, Fenstersystem,
     ::testing::Values(
         // XWayland beside a Wayland compositor: the X11 platform.
-        Lage{"", "wayland-0", ":0", "xcb", false},
+        Lage{"", "wayland-0", ":0", "xcb"},
         // An explicit choice always wins.
-        Lage{"wayland", "wayland-0", ":0", std::nullopt, false},
-        Lage{"offscreen", "wayland-0", ":0", std::nullopt, false},
-        Lage{"xcb", "wayland-0", ":0", std::nullopt, false},
+        Lage{"wayland", "wayland-0", ":0", std::nullopt},
+        Lage{"offscreen", "wayland-0", ":0", std::nullopt},
+        Lage{"xcb", "wayland-0", ":0", std::nullopt},
         // An X11 session: Qt's own choice, which is X11.
-        Lage{"", "", ":0", std::nullopt, false},
+        Lage{"", "", ":0", std::nullopt},
         // Wayland without XWayland: Qt's own choice stands, and it needs no DISPLAY.
-        Lage{"", "wayland-0", "", std::nullopt, false},
-        // No display at all.
-        Lage{"", "", "", std::nullopt, true},
-        // The X11 platform asked for by name needs DISPLAY, whatever else is set.
-        Lage{"xcb", "", "", std::nullopt, true}, Lage{"xcb", "wayland-0", "", std::nullopt, true},
+        Lage{"", "wayland-0", "", std::nullopt},
+        // No display at all: Qt's choice, and its failure, which the program puts in one line.
+        Lage{"", "", "", std::nullopt}, Lage{"xcb", "", "", std::nullopt},
+        Lage{"xcb", "wayland-0", "", std::nullopt},
         // Platforms that need no display, or a list Qt tries in turn, are left to Qt.
-        Lage{"offscreen", "", "", std::nullopt, false}, Lage{"vnc", "", "", std::nullopt, false},
-        Lage{"xcb;offscreen", "", "", std::nullopt, false}));
-
-// Where the system's own window system needs no variable, no environment means no display.
-TEST(Fenstersystem, OhneX11UndWaylandFehltNie) {
-    const start::Umgebung faelle[] = {
-        {"", "", ""}, {"xcb", "", ""}, {"xcb", "wayland-0", ""}, {"windows", "", ""}};
-    for (const start::Umgebung& u : faelle) {
-        EXPECT_FALSE(start::fehltAnzeige(u, false)) << u.qtPlattform;
-    }
-}
+        Lage{"offscreen", "", "", std::nullopt}, Lage{"vnc", "", "", std::nullopt},
+        Lage{"xcb;offscreen", "", "", std::nullopt}));
 
 // The line names Qt's reason and says what to change: DISPLAY, or a platform chosen by hand.
 TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
@@ -125,6 +107,15 @@ TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
          "no plugin \"bogus\"",
          "no plugin \"bogus\"",
          "QT_QPA_PLATFORM (\"bogus\")"},
+        // No display named: that is what to change.
+        {{"", "", ""},
+         "could not connect to display",
+         "could not connect to display",
+         "DISPLAY is not set"},
+        {{"xcb", "wayland-0", ""},
+         "could not connect to display",
+         "could not connect to display",
+         "DISPLAY is not set"},
     };
     for (const auto& f : faelle) {
         const std::string zeile = start::plattformFehlt(f.u, f.grund);
@@ -133,10 +124,6 @@ TEST(Meldung, EineZeileMitDemGrundUndWasZuAendernIst) {
         EXPECT_NE(zeile.find(f.rat), std::string::npos) << zeile;
         EXPECT_EQ(zeile.find('\n'), std::string::npos) << zeile;
     }
-    const std::string keine = start::keineAnzeige();
-    EXPECT_TRUE(keine.starts_with("oktaquad: ")) << keine;
-    EXPECT_NE(keine.find("DISPLAY is not set"), std::string::npos) << keine;
-    EXPECT_EQ(keine.find('\n'), std::string::npos) << keine;
 }
 
 // Scale factors below 1 or not a number, which Qt would take but cannot paint widgets at, count
@@ -176,7 +163,7 @@ TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
         {"2", std::nullopt},
         {"7", std::nullopt},
         {"1\n", std::nullopt},
-        // Too large is judged with the screen, infinite before Qt starts.
+        // Too large, infinite too, is judged with the screen.
         {"100", std::nullopt},
         {"1e308", std::nullopt},
         {"inf", std::nullopt},
@@ -193,7 +180,7 @@ TEST(Skalierung, FaktorenUnterEinsWerdenEins) {
         {"1e309", std::nullopt},
     };
     for (const auto& f : faelle) {
-        EXPECT_EQ(start::skalierung(f.wert), f.neu) << '"' << f.wert << '"';
+        EXPECT_EQ(start::skalierung(f.wert, false), f.neu) << '"' << f.wert << '"';
     }
 }
 
@@ -230,34 +217,16 @@ TEST(Skalierung, BildschirmFaktorenUnterEinsWerdenEins) {
         {"0.5;;2", "1;;2"},
     };
     for (const auto& f : faelle) {
-        EXPECT_EQ(start::bildschirmSkalierung(f.liste), f.neu) << '"' << f.liste << '"';
+        EXPECT_EQ(start::skalierung(f.liste, true), f.neu) << '"' << f.liste << '"';
     }
 }
 
-// An infinite factor that Qt would take: no screen holds the window.
-TEST(Skalierung, UnendlicheFaktorenErkannt) {
-    const struct {
-        const char* wert;
-        const char* liste;
-        bool unendlich;
-    } faelle[] = {
-        {"inf", "", true},    {"INF", "", true},     {"+inf", "", true},      {" inf\n", "", true},
-        {"", "inf", true},    {"", "2;x=inf", true}, {"", "inf\n", true},     {"1", "", false},
-        {"1e308", "", false}, {"-inf", "", false},   {"infinity", "", false}, {"nan", "", false},
-        {"", "-inf", false},  {"", "nan", false},    {"", "1e308", false},    {"", "", false},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::unendlicheSkalierung(f.wert, f.liste), f.unendlich)
-            << '"' << f.wert << "\" \"" << f.liste << '"';
-    }
-}
-
-constexpr start::Masse Fenster{302, 342};
+constexpr QSize Fenster{302, 342};
 
 // The main window must fit the screen's free area at a scale above 1, both in widget pixels.
 TEST(Skalierung, PasstNurUeberEinsAufDenFreienBereich) {
     const struct {
-        start::Masse bereich;
+        QSize bereich;
         double skala;
         bool passt;
     } faelle[] = {
@@ -281,127 +250,8 @@ TEST(Skalierung, PasstNurUeberEinsAufDenFreienBereich) {
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(start::passt(Fenster, f.bereich, f.skala), f.passt)
-            << f.bereich.breite << 'x' << f.bereich.hoehe << " at " << f.skala;
+            << f.bereich.width() << 'x' << f.bereich.height() << " at " << f.skala;
     }
-}
-
-// The largest factor that fits, from the window at scale 1 and the free area in the screen's
-// pixels, to a tenth and never above what fits.
-TEST(Skalierung, GroessterPassenderFaktorAufEinZehntel) {
-    const struct {
-        start::Masse bildschirmpunkte;
-        std::optional<double> hoechstens;
-    } faelle[] = {
-        // 768 rows hold the 342 at 2.24.
-        {{1024, 768}, 2.2},
-        {{1366, 768}, 2.2},
-        {{1920, 1080}, 3.1},
-        {{3840, 2160}, 6.3},
-        // Qt's offscreen screen.
-        {{800, 800}, 2.3},
-        // The width can be the narrower: 500 columns hold the 302 at 1.66.
-        {{500, 2000}, 1.6},
-        // Exactly twice the window fits at 2; one pixel less does not.
-        {{604, 684}, 2},
-        {{603, 684}, 1.9},
-        {{604, 683}, 1.9},
-        {{302, 342}, 1},
-        // Not even 1 fits.
-        {{301, 342}, std::nullopt},
-        {{800, 300}, std::nullopt},
-        {{0, 0}, std::nullopt},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::groessterFaktor(Fenster, f.bildschirmpunkte), f.hoechstens)
-            << f.bildschirmpunkte.breite << 'x' << f.bildschirmpunkte.hoehe;
-    }
-}
-
-// One line naming the refused factor as Qt took it and, where known, the largest that fits.
-TEST(Skalierung, ZuGrossNenntDenFaktorUndDenGroesstenPassenden) {
-    const std::string rat = ": lower QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS or QT_FONT_DPI";
-    const std::string anfang = "oktaquad: the scale factor ";
-    const std::string mitte = " makes the window larger than the screen";
-    const struct {
-        double skala;
-        std::optional<double> hoechstens;
-        std::string zeile;
-    } faelle[] = {
-        {3, 2.2, anfang + "3" + mitte + " (at most 2.2 fits)" + rat},
-        {100, 2.2, anfang + "100" + mitte + " (at most 2.2 fits)" + rat},
-        {1e308, 2.2, anfang + "1e+308" + mitte + " (at most 2.2 fits)" + rat},
-        {HUGE_VAL, 2.2, anfang + "inf" + mitte + " (at most 2.2 fits)" + rat},
-        {100000.0 / 96, 2.2, anfang + "1041.67" + mitte + " (at most 2.2 fits)" + rat},
-        {100, 6.3, anfang + "100" + mitte + " (at most 6.3 fits)" + rat},
-        {2.5, 2, anfang + "2.5" + mitte + " (at most 2 fits)" + rat},
-        // Where the screen tells nothing, or nothing fits: the line without it.
-        {HUGE_VAL, std::nullopt, anfang + "inf" + mitte + rat},
-        {2, std::nullopt, anfang + "2" + mitte + rat},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::zuGross(f.skala, f.hoechstens), f.zeile);
-    }
-}
-
-// Qt's library loader's word on a platform plugin it could not load, read into the plugin's name
-// and the system's reason; its other messages tell of no such failure.
-TEST(Ladefehler, PluginUndGrundAusDerMeldungDesLaders) {
-    const std::string pfad = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so";
-    const struct {
-        std::string meldung;
-        std::optional<std::string> plugin;
-        std::string grund;
-    } faelle[] = {
-        {'"' + pfad + "\" cannot load: Cannot load library " + pfad +
-             ": (libxcb-keysyms.so.1: failed to map segment from shared object)",
-         "xcb", "libxcb-keysyms.so.1: failed to map segment from shared object"},
-        {"\"/opt/qt/plugins/platforms/libqwayland-egl.so\" cannot load: Cannot load library "
-         "/opt/qt/plugins/platforms/libqwayland-egl.so: (libEGL.so.1: cannot open shared object "
-         "file: No such file or directory)",
-         "wayland-egl", "libEGL.so.1: cannot open shared object file: No such file or directory"},
-        // Without the parentheses the whole reason stands.
-        {'"' + pfad + "\" cannot load: something else", "xcb", "something else"},
-        // Other plugins, and the loader's other messages, are no platform's failure.
-        {"\"/usr/lib/qt6/plugins/imageformats/libqgif.so\" cannot load: Cannot load library x: (y)",
-         std::nullopt, ""},
-        {"\"" + pfad + "\" loaded library", std::nullopt, ""},
-        {"", std::nullopt, ""},
-    };
-    for (const auto& f : faelle) {
-        const auto l = start::ladefehler(f.meldung);
-        ASSERT_EQ(l.has_value(), f.plugin.has_value()) << f.meldung;
-        if (l) {
-            EXPECT_EQ(l->plugin, *f.plugin) << f.meldung;
-            EXPECT_EQ(l->grund, f.grund) << f.meldung;
-        }
-    }
-}
-
-// The line names the cause: memory when it ran out, else the plugin with the system's reason;
-// never a desktop session to start, since one may well be running.
-TEST(Ladefehler, ZeileNenntSpeicherOderPluginMitGrund) {
-    const struct {
-        std::string grund;
-        bool speicher;
-    } faelle[] = {
-        {"libxcb-keysyms.so.1: failed to map segment from shared object", true},
-        {"libQt6XcbQpa.so.6: cannot create shared object descriptor: Cannot allocate memory", true},
-        {"out of memory", true},
-        {"libxcb.so.1: failed to map segment from shared object: Operation not permitted", false},
-        {"libEGL.so.1: cannot open shared object file: No such file or directory", false},
-        {"undefined symbol: _ZN7QWindow4showEv", false},
-    };
-    for (const auto& f : faelle) {
-        EXPECT_EQ(start::speicherMangel(f.grund), f.speicher) << f.grund;
-        const std::string zeile = start::pluginFehlt({"xcb", f.grund});
-        EXPECT_EQ(zeile.starts_with("oktaquad: out of memory: "), f.speicher) << zeile;
-        EXPECT_NE(zeile.find("platform plugin \"xcb\""), std::string::npos) << zeile;
-        EXPECT_NE(zeile.find(f.grund), std::string::npos) << zeile;
-        EXPECT_EQ(zeile.find("desktop session"), std::string::npos) << zeile;
-        EXPECT_EQ(zeile.find('\n'), std::string::npos) << zeile;
-    }
-    const std::string mangel = start::keinSpeicher();
-    EXPECT_TRUE(mangel.starts_with("oktaquad: out of memory")) << mangel;
 }
 
 // With a display named, the session may run: the line points at DISPLAY, not at a session to
@@ -415,7 +265,9 @@ TEST(Meldung, SitzungNurOhneDisplayGeraten) {
               std::string::npos);
     EXPECT_NE(start::plattformFehlt({"xcb;offscreen", "", ""}, "no plugin").find("desktop session"),
               std::string::npos);
-    EXPECT_NE(start::keineAnzeige().find("desktop session"), std::string::npos);
+    EXPECT_NE(
+        start::plattformFehlt({"", "", ""}, "could not connect to display").find("desktop session"),
+        std::string::npos);
 }
 
 } // namespace
