@@ -8,7 +8,7 @@
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* hauptfenster) : ui::Dialog(hauptfenster) {
+TForm2::TForm2(QWidget* hauptfenster) : ui::Form(hauptfenster) {
     setWindowTitle(QStringLiteral("Neues Spiel"));
     setColors(Fensterfarbe, Schriftfarbe);
     setFont(Fensterschrift());

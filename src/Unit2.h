@@ -4,7 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
-class TForm2 : public ui::Dialog {
+class TForm2 : public ui::Form {
   public:
     explicit TForm2(QWidget* hauptfenster);
 

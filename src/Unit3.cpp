@@ -44,7 +44,7 @@ ui::Label* verweis(QWidget* parent, const QString& text, int top) {
 
 } // namespace
 
-TForm3::TForm3(QWidget* hauptfenster) : ui::Dialog(hauptfenster) {
+TForm3::TForm3(QWidget* hauptfenster) : ui::Form(hauptfenster) {
     setWindowTitle(QStringLiteral("Info"));
     setColors(Fensterfarbe, Schriftfarbe);
     setFont(Fensterschrift());

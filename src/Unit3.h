@@ -4,7 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
-class TForm3 : public ui::Dialog {
+class TForm3 : public ui::Form {
   public:
     explicit TForm3(QWidget* hauptfenster);
 

@@ -158,7 +158,7 @@ class KnopfZugang : public QAccessibleWidget {
 };
 
 QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
-    if (dynamic_cast<Form*>(objekt) != nullptr || dynamic_cast<Dialog*>(objekt) != nullptr) {
+    if (dynamic_cast<Form*>(objekt) != nullptr) {
         return new FormZugang(static_cast<QWidget*>(objekt));
     }
     if (auto* knopf = dynamic_cast<SpeedButton*>(objekt)) {

@@ -4,74 +4,57 @@
 
 #include <QDialog>
 #include <QRect>
-#include <QWidget>
 
 #include <functional>
 
 namespace ui {
 
-// The main window, a plain top-level window with minimise, maximise and close buttons.
+// A form without a main window is the main window: a plain window with minimise, maximise and
+// close buttons. A form of a main window is its modal dialog, run with exec(): accept() and
+// reject() close it, and so does the title bar's close button, which rejects it; its title bar
+// carries that button alone. No key answers either: they are worked with the mouse.
 //
-// A shown window, main window or dialog, keeps its top-left corner unless it would no longer fit
-// the screen's available area (frame included), also when the screen changes beneath it; then
-// it moves the least distance that makes it fit. So does a window shown again, at the place
-// where it was last.
-class Form : public QWidget {
+// The client size is fixed. A form is centred, frame included, on its first showing. A shown
+// form keeps its top-left corner unless it would no longer fit the screen's available area
+// (frame included), also when the screen changes beneath it; then it moves the least distance
+// that makes it fit. So does a form shown again, at the place where it was last.
+class Form : public QDialog {
   public:
-    Form();
+    explicit Form(QWidget* mainWindow = nullptr);
 
     // Run by createForm once the program's reference designates the new form.
     std::function<void(QObject* sender)> OnCreate;
 
-    // The background and the text colour of the window and of every control on it; its font,
-    // the program's choice like the colours, is given with setFont.
-    void setColors(const QColor& hintergrund, const QColor& schrift);
-    void setClientWidth(int breite);
-    void setClientHeight(int hoehe);
-
-    void setVisible(bool visible) override;
-
-  private:
-    bool gezeigt_ = false;
-};
-
-// A modal dialog of the main window, run with exec(): accept() and reject() close it, and so
-// does the title bar's close button, which rejects it. Its title bar carries that button alone.
-class Dialog : public QDialog {
-  public:
-    explicit Dialog(QWidget* hauptfenster);
-
-    // Run by createForm once the program's reference designates the new dialog.
-    std::function<void(QObject* sender)> OnCreate;
-
-    void setColors(const QColor& hintergrund, const QColor& schrift);
-    // Sets the active control to none: no control keeps the focus, it moves to the dialog.
+    // The background and the text colour of the form and of every control on it; its font, the
+    // program's choice like the colours, is given with setFont.
+    void setColors(const QColor& background, const QColor& text);
+    void setClientWidth(int width);
+    void setClientHeight(int height);
+    // Sets the active control to none: no control keeps the focus, it moves to the form.
     void clearActiveControl();
 
     void setVisible(bool visible) override;
 
   protected:
-    // No key answers the dialog: QDialog would reject it on Escape and press a default
-    // button on Enter.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    bool gezeigt_ = false;
+    bool shown_ = false;
 };
 
-// Creates a form or dialog from the arguments (a dialog's main window): the reference designates
-// it before its OnCreate handler runs, which may rely on that.
-template <class T, class... Argumente> void createForm(T*& referenz, Argumente... argumente) {
-    referenz = new T(argumente...);
-    if (referenz->OnCreate) {
-        referenz->OnCreate(referenz);
+// Creates a form from the arguments (a dialog's main window): the reference designates it before
+// its OnCreate handler runs, which may rely on that.
+template <class T, class... Args> void createForm(T*& reference, Args... args) {
+    reference = new T(args...);
+    if (reference->OnCreate) {
+        reference->OnCreate(reference);
     }
 }
 
 // Where a window (frame included) has to go to lie within the area: where it is if it fits,
 // else moved the least distance that makes it fit; a window larger than the area is aligned
 // with the area's left or top edge.
-QRect fitInto(const QRect& fenster, const QRect& bereich);
+QRect fitInto(const QRect& window, const QRect& area);
 
 void setLeft(QWidget* w, int left);
 void setTop(QWidget* w, int top);

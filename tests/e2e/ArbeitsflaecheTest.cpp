@@ -78,8 +78,8 @@ class Arbeitsflaeche : public ::testing::Test {
         return f;
     }
 
-    // A left click at a place of a window's client area, as the X server sees it.
-    static ::testing::AssertionResult klicke(quint32 fenster, QPoint stelle) {
+    // A click at a place of a window's client area, as the X server sees it.
+    static ::testing::AssertionResult klicke(quint32 fenster, QPoint stelle, int knopf = 1) {
         const QRect r = xs::innen(fenster);
         if (r.isEmpty()) {
             return ::testing::AssertionFailure() << "no window " << fenster;
@@ -89,7 +89,7 @@ class Arbeitsflaeche : public ::testing::Test {
         // handles the move before the press anyway.
         QString fehler;
         if (!xdotool({QStringLiteral("mousemove"), zahl(p.x()), zahl(p.y()),
-                      QStringLiteral("click"), QStringLiteral("1")},
+                      QStringLiteral("click"), zahl(knopf)},
                      nullptr, &fehler)) {
             return ::testing::AssertionFailure() << fehler.toStdString();
         }
@@ -218,6 +218,43 @@ TEST_P(Dialoge, TitelGehoertZumHauptfensterUndStehtMittigMitRahmen) {
     EXPECT_EQ(text(xs::innen(wieder)), text(innen));
     ASSERT_TRUE(e2e::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
     ASSERT_TRUE(warteSichtbar(wieder, false));
+}
+
+// Another client destroys the shown dialog's window, as newer xdotool's windowclose does: the
+// dialog ends as a close by its title bar would end it, the game goes on, the dialog opens again
+// in its place, and the main window's title bar still ends the program.
+TEST_P(Dialoge, VonAussenZerstoertEndetWieGeschlossen) {
+    const Dialogfall& d = GetParam();
+    quint32 dialog = 0;
+    ASSERT_TRUE(oeffne(d.knopf, dialog));
+    ASSERT_TRUE(warteSichtbar(dialog, true));
+    const QRect innen = xs::innen(dialog);
+    {
+        const e2e::xcb::Verbindung v = e2e::xcb::verbinde();
+        ASSERT_TRUE(v);
+        xcb_destroy_window(v.get(), dialog);
+        e2e::xcb::gleicheAb(v.get());
+    }
+    ASSERT_TRUE(e2e::warteBis([&] { return xs::innen(dialog).isEmpty(); }));
+
+    // A flag on the board's cell (5, 5), which the X server shows.
+    const QImage vorher = xs::bild(haupt_);
+    ASSERT_TRUE(klicke(haupt_, QPoint(30 + 5 * 22, 70 + 5 * 22), 3));
+    EXPECT_TRUE(e2e::warteBis([&] { return xs::bild(haupt_) != vorher; }))
+        << "the main window took no click";
+
+    quint32 wieder = 0;
+    ASSERT_TRUE(oeffne(d.knopf, wieder));
+    ASSERT_TRUE(warteSichtbar(wieder, true));
+    EXPECT_EQ(text(xs::innen(wieder)), text(innen));
+    QString fehler;
+    ASSERT_TRUE(e2e::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(warteSichtbar(wieder, false));
+
+    ASSERT_TRUE(e2e::bitteSchliessen(haupt_, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(programm_.waitForFinished(e2e::Wartezeit)) << "the program did not end";
+    EXPECT_EQ(programm_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programm_.exitCode(), 0);
 }
 
 TEST_P(Dialoge, TitelleisteTraegtNurDenSchliessknopf) {

@@ -1,7 +1,7 @@
 // The X11 part of the platform layer against a stand-in window manager on the real X server: the
 // frame asked before mapping, the frame of a mapped window, and mapping a window again.
-#include "platform/x11/Fenstersystem.h"
 #include "XHilfe.h"
+#include "platform/x11/WindowSystem.h"
 
 #include <QWidget>
 
@@ -131,9 +131,9 @@ TEST_P(Rahmenfrage, NimmtDieAntwortDesVerwaltersOderKeine) {
     w.resize(100, 80);
     w.winId(); // the window exists, not yet mapped
 
-    EXPECT_EQ(ui::x11::erwarteterRahmen(&w), f.rahmen);
+    EXPECT_EQ(ui::x11::expectedFrame(&w), f.rahmen);
     // Once answered, the frame is the manager's word for the window.
-    EXPECT_EQ(ui::x11::rahmen(&w), f.rahmen);
+    EXPECT_EQ(ui::x11::frame(&w), f.rahmen);
     if (verwalter) {
         EXPECT_EQ(verwalter->gefragt(), f.fragen);
     }
@@ -160,7 +160,7 @@ TEST(Fenstersystem, BildetEinVonAussenVerborgenesFensterWiederAb) {
         {QStringLiteral("windowunmap"), QStringLiteral("--sync"), QString::number(fenster)}));
     ASSERT_FALSE(e2e::xserver::sichtbar(fenster));
 
-    ui::x11::bildeWiederAb(&w);
+    ui::x11::mapAgain(&w);
     EXPECT_TRUE(e2e::warteBis([&] { return e2e::xserver::sichtbar(fenster); }));
 }
 

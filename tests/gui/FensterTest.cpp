@@ -146,13 +146,13 @@ TEST(Start, StartpfadOeffnetNieDenDialog) {
 }
 
 // A form that records whether its reference designated it while its OnCreate ran.
-class Probe : public ui::Dialog {
+class Probe : public ui::Form {
   public:
     explicit Probe(QWidget* hauptfenster);
     bool sahSichSelbst = false;
 };
 Probe* ProbeForm = nullptr;
-Probe::Probe(QWidget* hauptfenster) : ui::Dialog(hauptfenster) {
+Probe::Probe(QWidget* hauptfenster) : ui::Form(hauptfenster) {
     OnCreate = [this](QObject*) { sahSichSelbst = ProbeForm == this; };
 }
 

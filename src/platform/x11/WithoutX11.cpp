@@ -1,22 +1,22 @@
 // The forms' questions to the X server where there is none: no answers, nothing done.
-#include "platform/x11/Fenstersystem.h"
 #include "platform/x11/Schirmleserklick.h"
+#include "platform/x11/WindowSystem.h"
 
 namespace ui::x11 {
 
-std::optional<QMargins> erwarteterRahmen(QWidget*) {
+std::optional<QMargins> expectedFrame(QWidget*) {
     return std::nullopt;
 }
 
-std::optional<QMargins> rahmen(QWidget*) {
+std::optional<QMargins> frame(QWidget*) {
     return std::nullopt;
 }
 
-void nurSchliessknopf(QWidget*) {}
+void closeButtonOnly(QWidget*) {}
 
-void bildeWiederAb(QWidget*) {}
+void mapAgain(QWidget*) {}
 
-void wacheUeberModales(void (*)(QWidget*)) {}
+void watchWindows(void (*)(QWidget*)) {}
 
 void verwirfSchirmleserWiederholung() {}
 
