@@ -5,7 +5,7 @@
 
 namespace game {
 
-int kaskade() {
+int kaskade(Geoeffnet* geoeffnet) {
     // Whole sweeps in place until one changes nothing. Each sweep but the last reveals at
     // least one of the finitely many hidden cells, so this ends; cells revealed ahead of the
     // scan are expanded in the same sweep.
@@ -20,11 +20,15 @@ int kaskade() {
                 if (!feld.Aufgedeckt || feld.Minenzahl != 0) {
                     continue;
                 }
-                fuerJedenNachbarn(i, j, [&geaendert](int x, int y) {
+                fuerJedenNachbarn(i, j, [&geaendert, geoeffnet](int x, int y) {
                     TFeld& nachbar = Spielfeld(x, y);
                     if (!nachbar.Aufgedeckt && !nachbar.Markiert) {
                         nachbar.Aufgedeckt = true;
                         geaendert = true;
+                        if (geoeffnet) {
+                            ++geoeffnet->anzahl;
+                            geoeffnet->zeilen.set(static_cast<std::size_t>(y));
+                        }
                     }
                 });
             }
@@ -49,13 +53,16 @@ std::int32_t geraeumteFelder() {
 Zugergebnis ziehe(int c, int r, Aktion aktion) {
     TFeld& feld = Spielfeld(c, r);
 
-    if (aktion == Aktion::Aufdecken && !feld.Markiert) {
+    Geoeffnet geoeffnet;
+    if (aktion == Aktion::Aufdecken && !feld.Markiert && !feld.Aufgedeckt) {
         feld.Aufgedeckt = true;
+        geoeffnet.anzahl = 1;
+        geoeffnet.zeilen.set(static_cast<std::size_t>(r));
     }
 
     if (feld.Aufgedeckt && feld.Mine) {
         SpielLaeuft = false;
-        return {Ergebnis::Verloren, 0};
+        return {Ergebnis::Verloren, 0, geoeffnet};
     }
 
     if (aktion == Aktion::MarkierungWechseln && !feld.Aufgedeckt) {
@@ -68,16 +75,16 @@ Zugergebnis ziehe(int c, int r, Aktion aktion) {
         }
     }
 
-    kaskade();
+    kaskade(&geoeffnet);
 
     const std::int32_t geraeumt = geraeumteFelder();
     const std::int32_t alle = Breite * Hoehe;
     const std::int32_t prozent = geraeumt * 100 / alle;
     if (geraeumt == alle) {
         SpielLaeuft = false;
-        return {Ergebnis::Gewonnen, prozent};
+        return {Ergebnis::Gewonnen, prozent, geoeffnet};
     }
-    return {Ergebnis::Laeuft, prozent};
+    return {Ergebnis::Laeuft, prozent, geoeffnet};
 }
 
 } // namespace game

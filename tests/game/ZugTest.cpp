@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <tuple>
 
 using namespace game;
@@ -43,6 +44,44 @@ TEST(Kaskade, GleichDerHuelleAufZufallsbrettern) {
             }
         }
     }
+}
+
+// Every move says how many cells it revealed and in which rows, as a comparison of the board
+// before and after it finds them: reveals with and without a cascade, losses, flags, no action.
+TEST(Zug, SagtWelcheFelderErAufdeckte) {
+    Systemzufall quelle;
+    quelle.seed(11);
+    int kaskaden = 0;
+    for (int groesse : {10, 24}) {
+        for (int runde = 0; runde < 40; ++runde) {
+            Breite = groesse;
+            Hoehe = groesse;
+            AnzahlMinen = minenDichteregel(10, groesse, groesse);
+            neuesSpiel(quelle);
+            while (SpielLaeuft) {
+                const int c = static_cast<int>(quelle.naechste() * groesse) + 1;
+                const int r = static_cast<int>(quelle.naechste() * groesse) + 1;
+                const auto wahl = static_cast<int>(quelle.naechste() * 8);
+                const Aktion aktion = wahl == 0   ? Aktion::Keine
+                                      : wahl == 1 ? Aktion::MarkierungWechseln
+                                                  : Aktion::Aufdecken;
+                const auto vorher = testhilfe::aufgedeckteZellen();
+                const Zugergebnis z = ziehe(c, r, aktion);
+                std::bitset<MaxGroesse + 1> zeilen;
+                int neu = 0;
+                for (const auto& [i, j] : testhilfe::aufgedeckteZellen()) {
+                    if (!vorher.contains({i, j})) {
+                        ++neu;
+                        zeilen.set(static_cast<std::size_t>(j));
+                    }
+                }
+                ASSERT_EQ(z.geoeffnet.anzahl, neu) << groesse << " " << runde;
+                ASSERT_EQ(z.geoeffnet.zeilen, zeilen) << groesse << " " << runde;
+                kaskaden += neu > 1 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(kaskaden, 20); // else the cascade's part was hardly checked
 }
 
 TEST(Kaskade, OeffnetUeberDieSaeumeBisZumRand) {
@@ -186,7 +225,7 @@ TEST(Sieg, LetztesFreiesFeldGewinnt) {
     testhilfe::starteMitMinen(10, 10, {{1, 1}, {3, 1}});
     ziehe(1, 1, Aktion::MarkierungWechseln);
     ziehe(3, 1, Aktion::MarkierungWechseln);
-    Zugergebnis z{Ergebnis::Laeuft, 0};
+    Zugergebnis z{Ergebnis::Laeuft, 0, {}};
     for (int i = 1; i <= 10 && z.ergebnis == Ergebnis::Laeuft; ++i) {
         for (int j = 1; j <= 10 && z.ergebnis == Ergebnis::Laeuft; ++j) {
             if (!Spielfeld(i, j).Aufgedeckt && !Spielfeld(i, j).Markiert) {
