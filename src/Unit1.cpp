@@ -3,7 +3,6 @@
 
 #include "Fensterfarben.h"
 #include "Fensterschrift.h"
-#include "Unit1Zugang.h"
 #include "Unit2.h"
 #include "game/Aufbau.h"
 #include "game/Spielfeld.h"
@@ -55,7 +54,10 @@ void TForm1::erzeugeBrett() {
     imFeld = new ui::Image(this);
     imFeld->move(30, 70);
     imFeld->setAccessibleName(QStringLiteral("Spielfeld"));
-    meldeBrettZugangAn(this);
+    zugang_ = std::make_unique<Brettzugang>(imFeld, [this](ui::MouseButton knopf, QPoint p) {
+        imFeldMouseDown(imFeld, knopf, Qt::NoModifier, p.x(), p.y());
+        imFeldMouseUp(imFeld, knopf, Qt::NoModifier, p.x(), p.y());
+    });
     imFeld->onMouseDown = [this](QObject* s, ui::MouseButton b, Qt::KeyboardModifiers m, int x,
                                  int y) { imFeldMouseDown(s, b, m, x, y); };
     imFeld->onMouseUp = [this](QObject* s, ui::MouseButton b, Qt::KeyboardModifiers m, int x,
@@ -158,7 +160,7 @@ void TForm1::starteSpiel(int breite, int hoehe, int minen, game::Zufallsquelle& 
     imFeld->resize((Breite + 1) * Rasterweite, imFeld->height());
     imFeld->resize(imFeld->width(), (Hoehe + 1) * Rasterweite);
     zeichneFeld();
-    meldeNeuesBrett();
+    zugang_->meldeNeuesBrett();
     platziereSteuerung();
 }
 

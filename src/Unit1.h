@@ -1,6 +1,7 @@
 // The main window: status strip, board surface, arrow buttons and their handlers.
 #pragma once
 
+#include "Unit1Zugang.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
@@ -13,6 +14,7 @@
 #include <QSize>
 
 #include <array>
+#include <memory>
 
 class TForm1 : public ui::Form {
   public:
@@ -54,6 +56,9 @@ class TForm1 : public ui::Form {
     void erzeugeLeiste();
     void zeigeZaehler(int prozent);
     void platziereSteuerung();
+
+    // The board's words for screen readers.
+    std::unique_ptr<Brettzugang> zugang_;
 
     // What zeichneFeld drew last, so that it draws again only where a cell's look changed.
     struct Zellbild {

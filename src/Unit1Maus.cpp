@@ -1,7 +1,6 @@
 // Pointer input on the board, the arrow buttons and the info button.
 #include "Unit1.h"
 
-#include "Unit1Zugang.h"
 #include "Unit3.h"
 #include "game/Raster.h"
 #include "game/Spielfeld.h"
@@ -34,7 +33,7 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
         return;
     }
     if (!SpielLaeuft) {
-        meldeSpielVorbei();
+        zugang_->meldeSpielVorbei(sbNeuesSpiel->caption());
         return;
     }
     MausGedrueckt = false;
@@ -47,12 +46,11 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
         aktion = Aktion::MarkierungWechseln;
     }
 
-    const BrettVorDemZug vorher = brettVorDemZug();
     const Zugergebnis z = ziehe(t.spalte, t.zeile, aktion);
     if (z.ergebnis == Ergebnis::Verloren) {
         sbNeuesSpiel->setCaption(QStringLiteral("Verloren!"));
         zeichneFeld();
-        meldeZug(t.spalte, t.zeile, aktion, z.ergebnis, vorher);
+        zugang_->meldeZug(t.spalte, t.zeile, aktion, z, laBomben->caption());
         return;
     }
     zeigeZaehler(z.prozent);
@@ -61,7 +59,7 @@ void TForm1::imFeldMouseUp(QObject*, ui::MouseButton Button, Qt::KeyboardModifie
     }
     zeichneFeld();
     if (aktion != Aktion::Keine) {
-        meldeZug(t.spalte, t.zeile, aktion, z.ergebnis, vorher);
+        zugang_->meldeZug(t.spalte, t.zeile, aktion, z, laBomben->caption());
     }
 }
 
@@ -76,25 +74,25 @@ void TForm1::zeigeZaehler(int prozent) {
 void TForm1::sb1Click(QObject*) {
     rolle(VersatzY, 1, Hoehe);
     zeichneFeld();
-    meldeRollen(sb1->accessibleName());
+    zugang_->meldeRollen(sb1->accessibleName());
 }
 
 void TForm1::sb4Click(QObject*) {
     rolle(VersatzY, -1, Hoehe);
     zeichneFeld();
-    meldeRollen(sb4->accessibleName());
+    zugang_->meldeRollen(sb4->accessibleName());
 }
 
 void TForm1::sb2Click(QObject*) {
     rolle(VersatzX, 1, Breite);
     zeichneFeld();
-    meldeRollen(sb2->accessibleName());
+    zugang_->meldeRollen(sb2->accessibleName());
 }
 
 void TForm1::sb3Click(QObject*) {
     rolle(VersatzX, -1, Breite);
     zeichneFeld();
-    meldeRollen(sb3->accessibleName());
+    zugang_->meldeRollen(sb3->accessibleName());
 }
 
 void TForm1::sbInfoClick(QObject*) {

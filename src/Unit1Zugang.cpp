@@ -2,7 +2,6 @@
 // play as the mouse does.
 #include "Unit1Zugang.h"
 
-#include "Unit1.h"
 #include "game/Raster.h"
 #include "game/Spielfeld.h"
 #include "game/Zug.h"
@@ -11,17 +10,13 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QApplication>
-#include <QPointer>
 
-#include <array>
+#include <bitset>
+#include <utility>
 
 using namespace game;
 
 namespace {
-
-QPointer<ui::AccessibleGrid> brett;
-QPointer<TForm1> fenster;
 
 const QString Markieren = QStringLiteral("Markieren");
 
@@ -37,16 +32,10 @@ Treffer zelleAn(int zeile, int spalte) {
     return zelleBei(m.x(), m.y());
 }
 
-// Board cell (spalte, zeile)'s bit in BrettVorDemZug::offen.
-std::size_t feldnummer(int spalte, int zeile) {
-    return (static_cast<std::size_t>(spalte) - 1) * MaxGroesse + static_cast<std::size_t>(zeile) -
-           1;
-}
-
 // The board rows marked in `zeilen` (1 .. hoehe) as the shortest run round the torus that holds
 // them all: rows 23, 24, 1 and 2 of 24 are "Zeilen 23 bis 2". Of two runs as short, the one
 // that does not wrap reads better.
-QString zeilenbereich(const std::array<bool, MaxGroesse + 1>& zeilen, int hoehe) {
+QString zeilenbereich(const std::bitset<MaxGroesse + 1>& zeilen, int hoehe) {
     int beste = 0;
     int anfang = 0;
     int ende = 0;
@@ -119,7 +108,7 @@ QString bedeutung(const TFeld& f) {
 // The table positions are the screen's: the board reads as the player sees it after scrolling.
 class Brettzellen : public ui::GridCells {
   public:
-    explicit Brettzellen(TForm1* form) : form_(form) {}
+    explicit Brettzellen(Brettzugang::Klick klick) : klick_(std::move(klick)) {}
 
     int rowCount() const override { return Hoehe; }
     int columnCount() const override { return Breite; }
@@ -155,124 +144,85 @@ class Brettzellen : public ui::GridCells {
         return name == Markieren ? QStringLiteral("Flagge setzen oder entfernen")
                                  : QStringLiteral("Feld aufdecken");
     }
+    // A press and release at the centre, as the mouse gives them: a finished game ignores them.
     void doAction(int zeile, int spalte, const QString& name) override {
-        const ui::MouseButton knopf =
-            name == Markieren ? ui::MouseButton::Right : ui::MouseButton::Left;
-        // While a dialog is shown modally the main window takes no input, from the mouse or
-        // here.
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal != form_) {
-            return;
-        }
-        // A press and release at the centre, as the mouse gives them: a finished game ignores
-        // them.
-        const QPoint m = mitte(zeile, spalte);
-        form_->imFeldMouseDown(form_->imFeld, knopf, Qt::NoModifier, m.x(), m.y());
-        form_->imFeldMouseUp(form_->imFeld, knopf, Qt::NoModifier, m.x(), m.y());
+        klick_(name == Markieren ? ui::MouseButton::Right : ui::MouseButton::Left,
+               mitte(zeile, spalte));
     }
 
   private:
-    TForm1* form_;
+    Brettzugang::Klick klick_;
 };
 
 } // namespace
 
-void meldeBrettZugangAn(TForm1* form) {
-    fenster = form;
-    delete brett;
-    brett = new ui::AccessibleGrid(form->imFeld, std::make_unique<Brettzellen>(form));
-}
+Brettzugang::Brettzugang(QWidget* brett, Klick klick)
+    : gitter_(new ui::AccessibleGrid(brett, std::make_unique<Brettzellen>(std::move(klick)))) {}
 
-BrettVorDemZug brettVorDemZug() {
-    BrettVorDemZug b;
-    if (brett == nullptr || !QAccessible::isActive()) {
-        return b;
-    }
-    b.gemerkt = true;
-    for (int i = 1; i <= Breite; ++i) {
-        for (int j = 1; j <= Hoehe; ++j) {
-            b.offen[feldnummer(i, j)] = Spielfeld(i, j).Aufgedeckt;
-        }
-    }
-    return b;
-}
-
-void meldeZug(int spalte, int zeile, Aktion aktion, Ergebnis ergebnis,
-              const BrettVorDemZug& vorher) {
-    if (brett == nullptr) {
+void Brettzugang::meldeZug(int spalte, int zeile, Aktion aktion, const Zugergebnis& z,
+                           const QString& minen) {
+    if (gitter_ == nullptr) {
         return;
     }
     const int tabellenzeile = bildschirmZeile(zeile) - 1;
     const int tabellenspalte = bildschirmSpalte(spalte) - 1;
     // The cells first, then the focus: a screen reader that reads the focused cell reads it new.
-    brett->cellsChanged();
-    brett->setCurrentCell(tabellenzeile, tabellenspalte);
-    if (!QAccessible::isActive() || !vorher.gemerkt) {
+    gitter_->cellsChanged();
+    gitter_->setCurrentCell(tabellenzeile, tabellenspalte);
+    if (!QAccessible::isActive()) {
         return;
     }
     // The result is told as a message of its own: a screen reader that already follows the
     // cell (it moved there with the pointer itself) says nothing about a focus that stays.
-    QString meldung = brett->cells().name(tabellenzeile, tabellenspalte);
-    if (ergebnis == Ergebnis::Verloren) {
+    QString meldung = gitter_->cells().name(tabellenzeile, tabellenspalte);
+    if (z.ergebnis == Ergebnis::Verloren) {
         meldung += QStringLiteral(", Verloren!");
     } else {
         // A reveal that opened more than the played cell says how many opened and in which
         // board rows, so that the player re-reads those rows and no others. Columns would
         // lengthen every such message and save no key: review reads a whole row with one.
-        std::array<bool, MaxGroesse + 1> zeilen{};
-        int aufgedeckt = 0;
-        for (int i = 1; i <= Breite; ++i) {
-            for (int j = 1; j <= Hoehe; ++j) {
-                if (Spielfeld(i, j).Aufgedeckt && !vorher.offen[feldnummer(i, j)]) {
-                    ++aufgedeckt;
-                    zeilen[static_cast<std::size_t>(j)] = true;
-                }
-            }
-        }
-        if (aufgedeckt > 1) {
+        if (z.geoeffnet.anzahl > 1) {
             meldung += QStringLiteral(", %1 Felder aufgedeckt, %2")
-                           .arg(aufgedeckt)
-                           .arg(zeilenbereich(zeilen, Hoehe));
+                           .arg(z.geoeffnet.anzahl)
+                           .arg(zeilenbereich(z.geoeffnet.zeilen, Hoehe));
         }
         // A right click on a hidden cell tells the mines left as the strip shows them, also
         // when no flag was left to set.
-        if (aktion == Aktion::MarkierungWechseln && !vorher.offen[feldnummer(spalte, zeile)] &&
-            fenster != nullptr) {
-            meldung += QStringLiteral(", ") + fenster->laBomben->caption();
+        if (aktion == Aktion::MarkierungWechseln && !Spielfeld(spalte, zeile).Aufgedeckt) {
+            meldung += QStringLiteral(", ") + minen;
         }
-        if (ergebnis == Ergebnis::Gewonnen) {
+        if (z.ergebnis == Ergebnis::Gewonnen) {
             meldung += QStringLiteral(", Gewonnen!");
         }
     }
-    ui::announce(brett->control(), meldung);
+    ui::announce(gitter_->control(), meldung);
 }
 
-void meldeSpielVorbei() {
-    if (brett == nullptr || fenster == nullptr || !QAccessible::isActive()) {
+void Brettzugang::meldeSpielVorbei(const QString& knopf) {
+    if (gitter_ == nullptr || !QAccessible::isActive()) {
         return;
     }
     // Only the new game button starts a game; a shown outcome on it is cleared by a first click.
-    const QString knopf = fenster->sbNeuesSpiel->caption();
     const QString neu = QStringLiteral("[Neues Spiel]");
-    ui::announce(brett->control(),
+    ui::announce(gitter_->control(),
                  knopf == neu
                      ? QStringLiteral("Spiel vorbei: %1 klicken").arg(neu)
                      : QStringLiteral("Spiel vorbei: erst %1, dann %2 klicken").arg(knopf, neu));
 }
 
-void meldeNeuesBrett() {
-    if (brett != nullptr) {
-        brett->cellsChanged();
+void Brettzugang::meldeNeuesBrett() {
+    if (gitter_ != nullptr) {
+        gitter_->cellsChanged();
     }
 }
 
-void meldeRollen(const QString& pfeil) {
-    if (brett == nullptr || !QAccessible::isActive()) {
+void Brettzugang::meldeRollen(const QString& pfeil) {
+    if (gitter_ == nullptr || !QAccessible::isActive()) {
         return;
     }
-    brett->cellsChanged();
+    gitter_->cellsChanged();
     ui::announce(
-        brett->control(),
+        gitter_->control(),
         QStringLiteral("%1 gerollt, oben links %2").arg(pfeil, ortAufDemBrett(zelleAn(0, 0))));
 }
 

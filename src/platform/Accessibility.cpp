@@ -1,12 +1,12 @@
 // Forms and flat buttons for assistive technology.
 #include "platform/Accessibility.h"
 
+#include "platform/AccessibleGrid.h"
 #include "platform/AccessibleLeaf.h"
 #include "platform/AccessibleText.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/ScreenReaderRepeat.h"
-#include "platform/x11/Schirmleserklick.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -145,15 +145,10 @@ class KnopfZugang : public QAccessibleWidget {
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
         // Orca's press action after clicks it took for failed would click once more.
-        if (name != pressAction() || !knopf()->isEnabled() ||
-            detail::pressActionRepeatsClick(rect())) {
-            return;
+        if (name == pressAction() && detail::mouseCouldReach(knopf()) &&
+            !detail::pressActionRepeatsClick(rect())) {
+            knopf()->clickLater();
         }
-        QTimer::singleShot(0, knopf(), [k = QPointer<SpeedButton>(knopf())] {
-            if (k && k->isEnabled() && k->isVisible()) {
-                k->click();
-            }
-        });
     }
 };
 
@@ -164,6 +159,9 @@ QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
     if (auto* knopf = dynamic_cast<SpeedButton*>(objekt)) {
         return new KnopfZugang(knopf);
     }
+    if (QAccessibleInterface* gitter = detail::gridInterface(objekt)) {
+        return gitter;
+    }
     return detail::readableInterface(objekt);
 }
 
@@ -171,7 +169,6 @@ QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
 
 void installAccessibility() {
     QAccessible::installFactory(fabrik); // Qt installs a factory once, however often asked
-    x11::verwirfSchirmleserWiederholung();
 }
 
 void announce(QWidget* w, const QString& text) {

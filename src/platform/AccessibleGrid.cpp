@@ -56,16 +56,17 @@ class Zelle : public detail::AccessibleLeaf,
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return spalte_; }
-    int rowIndex() const override { return zeile_; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
+    int columnIndex() const override { return isValid() ? spalte_ : -1; }
+    int rowIndex() const override { return isValid() ? zeile_ : -1; }
+    int columnExtent() const override { return isValid() ? 1 : 0; }
+    int rowExtent() const override { return isValid() ? 1 : 0; }
     QAccessibleInterface* table() const override;
 
   private:
     Tabelle* tabelle_;
     int zeile_;
     int spalte_;
+    bool wartet_ = false; // an action of it waits to be played
 };
 
 // The control: cells are made on first use and released when the control's interface goes or
@@ -74,7 +75,7 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit Tabelle(AccessibleGrid* grid)
         : QAccessibleWidget(grid->control(), QAccessible::Table), grid_(grid) {}
-    ~Tabelle() override { gibZellenFrei(); }
+    ~Tabelle() override;
 
     AccessibleGrid* grid() const { return grid_; }
     GridCells& zellen() const { return grid_->cells(); }
@@ -148,12 +149,15 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     AccessibleGrid* grid_;
     // Registered cells by index (row * columns + column); 0 where none was asked for yet.
     mutable std::vector<QAccessible::Id> zellen_;
+    // What a place outside the table answers: Qt's bridge uses the cell it asks for unchecked.
+    mutable QAccessible::Id nirgends_ = 0;
     mutable int zeilen_ = 0;
     mutable int spalten_ = 0;
 };
 
 bool Zelle::isValid() const {
-    return zeile_ < tabelle_->rowCount() && spalte_ < tabelle_->columnCount();
+    return zeile_ >= 0 && spalte_ >= 0 && zeile_ < tabelle_->rowCount() &&
+           spalte_ < tabelle_->columnCount();
 }
 
 QWindow* Zelle::window() const {
@@ -183,13 +187,17 @@ QString Zelle::text(QAccessible::Text t) const {
 }
 
 QRect Zelle::rect() const {
+    if (!isValid()) {
+        return {};
+    }
     const QRect r = tabelle_->zellen().area(zeile_, spalte_);
     return {tabelle_->control()->mapToGlobal(r.topLeft()), r.size()};
 }
 
 QAccessible::State Zelle::state() const {
     QAccessible::State s;
-    s.invisible = !tabelle_->control()->isVisible();
+    s.invalid = !isValid();
+    s.invisible = !isValid() || !tabelle_->control()->isVisible();
     s.focusable = true;
     s.focused = isValid() && hatFokus(tabelle_->control()) &&
                 tabelle_->grid()->currentCell() == std::pair(zeile_, spalte_);
@@ -218,15 +226,28 @@ QString Zelle::localizedActionDescription(const QString& name) const {
     return actionNames().contains(name) ? tabelle_->zellen().actionDescription(name) : QString();
 }
 
+// Played once the event loop is back, so that the client's call returns at once; while one
+// action of the cell waits, more are dropped, so that a flood of calls costs nothing that stays.
 void Zelle::doAction(const QString& name) {
-    if (!isValid() || !actionNames().contains(name)) {
+    if (!isValid() || wartet_ || !actionNames().contains(name) ||
+        !detail::mouseCouldReach(tabelle_->control())) {
         return;
     }
     // Orca's press action after clicks it took for failed would play the cell once more.
     if (name == pressAction() && detail::pressActionRepeatsClick(rect())) {
         return;
     }
-    tabelle_->zellen().doAction(zeile_, spalte_, name);
+    wartet_ = true;
+    QTimer::singleShot(0, tabelle_->control(), [id = QAccessible::uniqueId(this), name] {
+        auto* zelle = dynamic_cast<Zelle*>(QAccessible::accessibleInterface(id));
+        if (zelle == nullptr) {
+            return; // released with its table meanwhile
+        }
+        zelle->wartet_ = false;
+        if (zelle->isValid() && detail::mouseCouldReach(zelle->tabelle_->control())) {
+            zelle->tabelle_->zellen().doAction(zelle->zeile_, zelle->spalte_, name);
+        }
+    });
 }
 
 void Tabelle::pruefeGroesse() const {
@@ -247,6 +268,13 @@ void Tabelle::gibZellenFrei() const {
         }
     }
     zellen_.clear();
+}
+
+Tabelle::~Tabelle() {
+    gibZellenFrei();
+    if (nirgends_ != 0) {
+        QAccessible::deleteAccessibleInterface(nirgends_);
+    }
 }
 
 QAccessibleInterface* Tabelle::child(int index) const {
@@ -272,7 +300,11 @@ int Tabelle::indexOfChild(const QAccessibleInterface* kind) const {
 
 QAccessibleInterface* Tabelle::cellAt(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
-        return nullptr;
+        if (nirgends_ == 0 || QAccessible::accessibleInterface(nirgends_) == nullptr) {
+            nirgends_ = QAccessible::registerAccessibleInterface(
+                new Zelle(const_cast<Tabelle*>(this), -1, -1));
+        }
+        return QAccessible::accessibleInterface(nirgends_);
     }
     return child(row * columnCount() + column);
 }
@@ -289,15 +321,6 @@ QAccessibleInterface* Tabelle::childAt(int x, int y) const {
     return nullptr;
 }
 
-QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
-    if (auto* w = qobject_cast<QWidget*>(objekt)) {
-        if (AccessibleGrid* grid = AccessibleGrid::of(w)) {
-            return new Tabelle(grid);
-        }
-    }
-    return nullptr;
-}
-
 Tabelle* tabelleVon(const QWidget* control) {
     return dynamic_cast<Tabelle*>(
         QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control)));
@@ -305,13 +328,21 @@ Tabelle* tabelleVon(const QWidget* control) {
 
 } // namespace
 
+namespace detail {
+
+QAccessibleInterface* gridInterface(QObject* object) {
+    if (auto* w = qobject_cast<QWidget*>(object)) {
+        if (AccessibleGrid* grid = AccessibleGrid::of(w)) {
+            return new Tabelle(grid);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace detail
+
 AccessibleGrid::AccessibleGrid(QWidget* control, std::unique_ptr<GridCells> cells)
     : QObject(control), control_(control), cells_(std::move(cells)) {
-    static const bool installiert = [] {
-        QAccessible::installFactory(fabrik);
-        return true;
-    }();
-    (void)installiert;
     gitter().insert(control, this);
     // Qt asks for a control's interface while the control is being built (for every change
     // event, listened to or not), before the factory knows it, and keeps the plain one it

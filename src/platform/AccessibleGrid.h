@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+class QAccessibleInterface;
 class QWidget;
 
 namespace ui {
@@ -73,5 +74,11 @@ class AccessibleGrid : public QObject {
     // The cell a client was last told has the focus, while the window stays active.
     std::optional<std::pair<int, int>> gemeldet_;
 };
+
+namespace detail {
+// The table interface of a control made a grid, for the accessibility factory; nullptr for any
+// other object.
+QAccessibleInterface* gridInterface(QObject* object);
+} // namespace detail
 
 } // namespace ui

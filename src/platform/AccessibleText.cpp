@@ -12,7 +12,9 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -21,7 +23,9 @@ namespace ui::detail {
 namespace {
 
 // Read-only text that a screen reader reads as one line. Nothing is selected and there is no
-// caret.
+// caret. Every boundary is answered here for any offset, clamped to the text: Qt's own loops
+// for ever at the text's end for sentences. The text is built anew only when it changed, since
+// Qt's bridge asks for a range's extents one offset at a time.
 class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     Lesetext(QWidget* w, QAccessible::Role rolle) : QAccessibleWidget(w, rolle) {}
@@ -33,7 +37,18 @@ class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
         return QAccessibleWidget::interface_cast(t);
     }
 
+    // The text, and something cheap that changes whenever it does.
     virtual QString inhalt() const = 0;
+    virtual qint64 stand() const = 0;
+    const QString& jetzt() const {
+        const qint64 s = stand();
+        if (s != stand_ || !gebaut_) {
+            text_ = inhalt();
+            stand_ = s;
+            gebaut_ = true;
+        }
+        return text_;
+    }
 
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
@@ -43,7 +58,7 @@ class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override {
-        const QString s = inhalt();
+        const QString& s = jetzt();
         start = std::clamp(start, 0, static_cast<int>(s.size()));
         end = end < 0 ? static_cast<int>(s.size())
                       : std::clamp(end, start, static_cast<int>(s.size()));
@@ -51,36 +66,69 @@ class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType art, int* start,
                          int* end) const override {
-        if (art != QAccessible::LineBoundary) {
-            return QAccessibleTextInterface::textAtOffset(offset, art, start, end);
-        }
-        *start = 0;
-        *end = characterCount();
-        return inhalt();
+        einheit(offset, art, start, end);
+        return text(*start, *end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType art, int* start,
                              int* end) const override {
-        if (art != QAccessible::LineBoundary) {
-            return QAccessibleTextInterface::textBeforeOffset(offset, art, start, end);
+        einheit(offset, art, start, end);
+        if (*start == 0) {
+            *end = 0;
+            return {};
         }
-        *start = *end = 0;
-        return {};
+        einheit(*start - 1, art, start, end);
+        return text(*start, *end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType art, int* start,
                             int* end) const override {
-        if (art != QAccessible::LineBoundary) {
-            return QAccessibleTextInterface::textAfterOffset(offset, art, start, end);
+        einheit(offset, art, start, end);
+        if (*end >= characterCount()) {
+            *start = *end = characterCount();
+            return {};
         }
-        *start = *end = characterCount();
-        return {};
+        einheit(*end, art, start, end);
+        return text(*start, *end);
     }
-    int characterCount() const override { return static_cast<int>(inhalt().size()); }
+    int characterCount() const override { return static_cast<int>(jetzt().size()); }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
+        *start = *end = std::clamp(offset, 0, characterCount());
         return {};
     }
     using QAccessibleWidget::text;
+
+  private:
+    // The character, word or sentence that holds the offset, clamped into the text; a line,
+    // a paragraph or no boundary is the whole text.
+    void einheit(int offset, QAccessible::TextBoundaryType art, int* start, int* end) const {
+        const QString& s = jetzt();
+        const int n = static_cast<int>(s.size());
+        const int o = std::clamp(offset, 0, std::max(n - 1, 0));
+        if (n == 0 || art == QAccessible::LineBoundary || art == QAccessible::ParagraphBoundary ||
+            art == QAccessible::NoBoundary) {
+            *start = 0;
+            *end = n;
+            return;
+        }
+        if (art == QAccessible::CharBoundary) {
+            *start = o;
+            *end = o + 1;
+            return;
+        }
+        QTextBoundaryFinder f(art == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                               : QTextBoundaryFinder::Sentence,
+                              s);
+        f.setPosition(o);
+        const qsizetype vor = f.isAtBoundary() ? o : f.toPreviousBoundary();
+        f.setPosition(o);
+        const qsizetype nach = f.toNextBoundary();
+        *start = static_cast<int>(std::max<qsizetype>(vor, 0));
+        *end = static_cast<int>(nach < 0 ? n : nach);
+    }
+
+    mutable QString text_;
+    mutable qint64 stand_ = 0;
+    mutable bool gebaut_ = false;
 };
 
 // The text box: its characters where it paints them, on the screen; nowhere while scrolled out
@@ -91,6 +139,7 @@ class Textbox : public Lesetext {
     Memo* memo() const { return static_cast<Memo*>(widget()); }
 
     QString inhalt() const override { return memo()->toPlainText(); }
+    qint64 stand() const override { return memo()->document()->revision(); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
@@ -148,6 +197,10 @@ class Balken : public Lesetext, public QAccessibleValueInterface {
         }
         return Lesetext::interface_cast(t);
     }
+    // Its name changes with the value in no program; a new name reads at the next value.
+    qint64 stand() const override {
+        return (qint64{bar()->value()} << 40) ^ (qint64{bar()->minimum()} << 20) ^ bar()->maximum();
+    }
     QString inhalt() const override {
         const int spanne = bar()->maximum() - bar()->minimum();
         const int anteil = spanne > 0 ? (bar()->value() - bar()->minimum()) * 100 / spanne : 100;
@@ -155,7 +208,7 @@ class Balken : public Lesetext, public QAccessibleValueInterface {
     }
     // Laid along the bar from its left edge, one line high: review finds it there.
     QRect characterRect(int offset) const override {
-        const QString s = inhalt();
+        const QString& s = jetzt();
         if (offset < 0 || offset >= s.size()) {
             return {};
         }

@@ -1,6 +1,8 @@
 // The application object: a kept key's release stays away from the screen reader.
 #include "platform/Application.h"
 
+#include "platform/x11/Schirmleserklick.h"
+
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -31,7 +33,9 @@ bool modifiesOthers(int key) {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    x11::verwirfSchirmleserWiederholung();
+}
 
 Application::~Application() = default;
 

@@ -1,6 +1,8 @@
 // The controls the forms are built from.
 #include "platform/Controls.h"
 
+#include "platform/AccessibleLeaf.h"
+
 #include <QEvent>
 #include <QHideEvent>
 #include <QMouseEvent>
@@ -8,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -28,6 +31,19 @@ void SpeedButton::setGlyph(const QImage& bild) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIcon(QIcon(QPixmap::fromImage(bild)));
     setIconSize(bild.size());
+}
+
+void SpeedButton::clickLater() {
+    if (clickWaits_) {
+        return;
+    }
+    clickWaits_ = true;
+    QTimer::singleShot(0, this, [this] {
+        clickWaits_ = false;
+        if (detail::mouseCouldReach(this)) {
+            click();
+        }
+    });
 }
 
 void SpeedButton::hideEvent(QHideEvent* event) {

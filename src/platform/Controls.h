@@ -27,10 +27,16 @@ class SpeedButton : public QToolButton {
     QString caption() const { return text(); }
     void setCaption(const QString& c) { setText(c); }
     void setGlyph(const QImage& bild);
+    // Clicks once the event loop is back, where the mouse could still click it; while one such
+    // click waits, more are dropped.
+    void clickLater();
     ClickHandler onClick;
 
   protected:
     void hideEvent(QHideEvent* event) override;
+
+  private:
+    bool clickWaits_ = false;
 };
 
 // A label sized to its text.

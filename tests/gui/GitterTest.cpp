@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -81,7 +82,15 @@ TEST_F(Gitter, ZellenStehenWoDasModellSieSagt) {
     EXPECT_EQ(a->localizedActionName(QStringLiteral("C")), QString());
     a->doAction(QStringLiteral("C")); // not offered: not passed on
     a->doAction(QStringLiteral("B"));
+    EXPECT_TRUE(modell_->gespielt.empty()) << "played before the call returned";
+    // While it waits, more calls are dropped: a flood costs nothing that stays.
+    a->doAction(QStringLiteral("B"));
+    a->doAction(QStringLiteral("Press"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(modell_->gespielt, (std::vector{std::tuple(1, 2, QStringLiteral("B"))}));
+    a->doAction(QStringLiteral("Press"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modell_->gespielt.size(), 2u) << "once played, the cell takes actions again";
 }
 
 TEST_F(Gitter, EinGitterAndererGroesseBeginntOben) {

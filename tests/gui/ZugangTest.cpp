@@ -24,6 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <string>
+
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -79,9 +83,11 @@ QString nameVon(int c, int r) {
     return zelleVon(c, r)->text(QAccessible::Name);
 }
 
+// A cell's action returns at once and plays once the event loop is back.
 void tue(QAccessibleInterface* zelle, const QString& aktion) {
     ASSERT_NE(zelle->actionInterface(), nullptr);
     zelle->actionInterface()->doAction(aktion);
+    QCoreApplication::processEvents();
 }
 
 const QString Druecken = QAccessibleActionInterface::pressAction();
@@ -249,9 +255,18 @@ TEST_P(Tabelle, ZeilenUndSpaltenDesBildschirms) {
     EXPECT_EQ(t->rowCount(), n);
     EXPECT_EQ(t->columnCount(), n);
     EXPECT_EQ(b->childCount(), n * n);
-    EXPECT_EQ(t->cellAt(n, 0), nullptr);
-    EXPECT_EQ(t->cellAt(0, n), nullptr);
-    EXPECT_EQ(t->cellAt(-1, 0), nullptr);
+    // Outside the table: a cell that is no cell, since Qt's bridge uses what it gets unchecked.
+    for (const auto& [zeile, spalte] : {std::pair(n, 0), std::pair(0, n), std::pair(-1, 0)}) {
+        QAccessibleInterface* nirgends = t->cellAt(zeile, spalte);
+        ASSERT_NE(nirgends, nullptr);
+        EXPECT_FALSE(nirgends->isValid());
+        EXPECT_TRUE(nirgends->state().invalid);
+        EXPECT_EQ(nirgends->text(QAccessible::Name), QString());
+        EXPECT_EQ(nirgends->tableCellInterface()->rowExtent(), 0);
+        EXPECT_EQ(nirgends->tableCellInterface()->rowIndex(), -1);
+        EXPECT_FALSE(nirgends->tableCellInterface()->isSelected());
+        EXPECT_EQ(b->indexOfChild(nirgends), -1);
+    }
     EXPECT_EQ(b->child(n * n), nullptr);
 
     const std::vector<std::pair<int, int>> plaetze{{0, 0}, {0, n - 1}, {n - 1, 0}, {3, 5}};
@@ -697,6 +712,72 @@ class Sonde : public QAccessibleInterface {
     QAccessible::Role role() const override { return QAccessible::NoRole; }
     QAccessible::State state() const override { return {}; }
 };
+
+// A button's press action acts only where the mouse could, and however often it is called while
+// its click waits, it clicks once.
+TEST(Zugang, KnopfdruckNurWoDieMausKoennteUndNurEinmal) {
+    bereite(Minen);
+    QAccessibleInterface* links = QAccessible::queryAccessibleInterface(Form1->sb2);
+    const int vorher = VersatzX;
+    for (int k = 0; k < 10000; ++k) {
+        links->actionInterface()->doAction(Druecken);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(VersatzX, (vorher + 1) % Breite);
+
+    // Behind the info dialog nothing acts: no scroll, no new-game dialog over it.
+    QAccessibleInterface* neu = QAccessible::queryAccessibleInterface(Form1->sbNeuesSpiel);
+    bool form2 = false;
+    EXPECT_TRUE(testhilfe::mitDialog(
+        Form3, [] { Form1->sbInfo->click(); },
+        [&] {
+            links->actionInterface()->doAction(Druecken);
+            neu->actionInterface()->doAction(Druecken);
+            QCoreApplication::processEvents();
+            form2 = Form2->isVisible();
+            Form3->close();
+        }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form2);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(VersatzX, (vorher + 1) % Breite);
+}
+
+// Every boundary at every offset, however far outside the text, answers at once with a piece of
+// the text that holds the offset clamped into it: Qt's own answer loops for ever at the end of a
+// text for sentences.
+TEST(Zugang, TextgrenzenFuerJedenVersatz) {
+    Form3->show();
+    const std::vector<QWidget*> texte{Form3->Memo1, Form1->PBar1, Form1->PBar2};
+    for (QWidget* w : texte) {
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(w)->textInterface();
+        ASSERT_NE(t, nullptr);
+        const int n = t->characterCount();
+        ASSERT_GT(n, 0);
+        const QString ganz = t->text(0, n);
+        for (const auto art :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            for (const int versatz : {INT_MIN, -1, 0, 1, n / 2, n - 1, n, n + 1, INT_MAX}) {
+                SCOPED_TRACE(std::to_string(art) + " at " + std::to_string(versatz));
+                int a = -5;
+                int e = -5;
+                const QString bei = t->textAtOffset(versatz, art, &a, &e);
+                ASSERT_TRUE(a >= 0 && a < e && e <= n) << a << ".." << e;
+                EXPECT_EQ(bei, ganz.mid(a, e - a));
+                const int o = std::clamp(versatz, 0, n - 1);
+                EXPECT_TRUE(a <= o && o < e) << a << ".." << e;
+                const QString vor = t->textBeforeOffset(versatz, art, &a, &e);
+                EXPECT_TRUE(0 <= a && a <= e && e <= n && vor == ganz.mid(a, e - a));
+                const QString nach = t->textAfterOffset(versatz, art, &a, &e);
+                EXPECT_TRUE(0 <= a && a <= e && e <= n && nach == ganz.mid(a, e - a));
+            }
+        }
+        EXPECT_EQ(t->characterRect(INT_MAX), QRect());
+        EXPECT_EQ(t->characterRect(-1), QRect());
+    }
+    Form3->hide();
+}
 
 // The rules as a screen reader's review reads them: the whole text as one line, whatever is
 // scrolled into view; each character where the box paints it, nowhere while it is out of view,
