@@ -77,6 +77,15 @@ def richte_heim_ein(wurzel):
     # Without a sound server the default output would hang Orca at its first utterance.
     with open(os.path.join(umgebung["HOME"], ".libao"), "w", encoding="utf-8") as f:
         f.write("default_driver=null\n")
+    # Orca 43 refuses to start while any Orca of this user runs anywhere (pgrep -u UID -x orca
+    # in /usr/bin/orca). Ours has a display, buses and home of its own and disturbs no other, so
+    # its check is given a pgrep that finds none.
+    werkzeuge = os.path.join(wurzel, "bin")
+    os.makedirs(werkzeuge)
+    with open(os.path.join(werkzeuge, "pgrep"), "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\nexit 1\n")
+    os.chmod(os.path.join(werkzeuge, "pgrep"), 0o755)
+    umgebung["PATH"] = werkzeuge + os.pathsep + umgebung.get("PATH", "")
     return umgebung
 
 
@@ -183,33 +192,31 @@ class MitOrca(unittest.TestCase):
         umgebung = richte_heim_ein(cls.ordner.name)
         datei = os.path.join(cls.ordner.name, "orca-debug.out")
         cls.prozesse = []
-        # Orca starts only while no other Orca of this user runs anywhere on the machine (and
-        # --replace would kill that one): wait for the other to end, within a time limit.
-        ende = time.monotonic() + 180
-        bereit = False
-        while not bereit and time.monotonic() < ende:
-            if os.path.exists(datei):
-                os.remove(datei)
-            cls.orca = Orca(datei)
+        cls.orca = Orca(datei)
+        # What Orca prints goes to a file: a pipe nobody reads would stall it once full.
+        ausgabe = os.path.join(cls.ordner.name, "orca-ausgabe.txt")
+        with open(ausgabe, "wb") as f:
             orca = subprocess.Popen(
                 ["orca", "--debug-file", datei],
                 env=umgebung,
                 stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
+                stdout=f,
+                stderr=subprocess.STDOUT,
             )
-            # Orca listens to the programs once its registry runs.
-            while orca.poll() is None and time.monotonic() < ende and not bereit:
-                bereit = cls.orca.warte_auf_zeile("Starting ATSPI registry", 0.2)
-            if not bereit:
-                if orca.poll() is None:
-                    orca.kill()  # ours, and out of time
-                orca.wait()
-                time.sleep(1)
         cls.prozesse.append(orca)
+        # Orca listens to the programs once its registry runs.
+        ende = time.monotonic() + 60
+        bereit = False
+        while orca.poll() is None and time.monotonic() < ende and not bereit:
+            bereit = cls.orca.warte_auf_zeile("Starting ATSPI registry", 0.2)
         if not bereit:
+            if orca.poll() is None:
+                orca.kill()
+            orca.wait()
+            with open(ausgabe, encoding="utf-8", errors="replace") as f:
+                worte = " ".join(f.read().split())
             cls.tearDownClass()
-            raise AssertionError("Orca did not start (another Orca of this user kept running?)")
+            raise AssertionError(f"Orca did not start: {worte or 'no word from it'}")
         cls.ab_start = len(cls.orca.gesagt)
         spiel = dict(umgebung, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         # The program's messages, for what a screen reader's reading must not cause there.
