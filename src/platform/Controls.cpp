@@ -27,10 +27,10 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
     });
 }
 
-void SpeedButton::setGlyph(const QImage& bild) {
+void SpeedButton::setGlyph(const QImage& image) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setIcon(QIcon(QPixmap::fromImage(bild)));
-    setIconSize(bild.size());
+    setIcon(QIcon(QPixmap::fromImage(image)));
+    setIconSize(image.size());
 }
 
 void SpeedButton::clickLater() {
@@ -79,9 +79,9 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-Panel::Panel(QWidget* parent, int hoehe) : QWidget(parent) {
+Panel::Panel(QWidget* parent, int height) : QWidget(parent) {
     setAutoFillBackground(true);
-    setGeometry(0, 0, parent->width(), hoehe);
+    setGeometry(0, 0, parent->width(), height);
     parent->installEventFilter(this);
 }
 
@@ -112,12 +112,12 @@ void ProgressBar::setPosition(int p) {
     // to the screen on its own before the rest of the window. Here every change is painted, and
     // with the window's next repaint: updates are off while the value is set, and turning them
     // on again asks for the repaint.
-    const int neu = std::clamp(p, minimum(), maximum());
-    if (neu == value()) {
+    const int clamped = std::clamp(p, minimum(), maximum());
+    if (clamped == value()) {
         return;
     }
     setUpdatesEnabled(false);
-    setValue(neu);
+    setValue(clamped);
     setUpdatesEnabled(true);
 }
 
@@ -151,14 +151,14 @@ void ProgressBar::paintEvent(QPaintEvent*) {
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
     : QGroupBox(caption, parent) {
     for (const QString& text : items) {
-        knoepfe_.push_back(new QRadioButton(text, this));
+        buttons_.push_back(new QRadioButton(text, this));
     }
     setItemIndex(0);
 }
 
 int RadioGroup::itemIndex() const {
-    for (std::size_t k = 0; k < knoepfe_.size(); ++k) {
-        if (knoepfe_[k]->isChecked()) {
+    for (std::size_t k = 0; k < buttons_.size(); ++k) {
+        if (buttons_[k]->isChecked()) {
             return static_cast<int>(k);
         }
     }
@@ -166,8 +166,8 @@ int RadioGroup::itemIndex() const {
 }
 
 void RadioGroup::setItemIndex(int index) {
-    if (index >= 0 && index < static_cast<int>(knoepfe_.size())) {
-        knoepfe_[static_cast<std::size_t>(index)]->setChecked(true);
+    if (index >= 0 && index < static_cast<int>(buttons_.size())) {
+        buttons_[static_cast<std::size_t>(index)]->setChecked(true);
     }
 }
 
@@ -178,22 +178,22 @@ QString RadioGroup::item(int index) const {
 void RadioGroup::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
     // The items share the height below the caption evenly, one above the other.
-    const int oben = fontMetrics().height();
-    const int n = std::max<int>(1, static_cast<int>(knoepfe_.size()));
-    const int schritt = (height() - oben - 2) / n;
-    for (std::size_t k = 0; k < knoepfe_.size(); ++k) {
-        knoepfe_[k]->setGeometry(8, oben + static_cast<int>(k) * schritt, width() - 12, schritt);
+    const int top = fontMetrics().height();
+    const int n = std::max<int>(1, static_cast<int>(buttons_.size()));
+    const int step = (height() - top - 2) / n;
+    for (std::size_t k = 0; k < buttons_.size(); ++k) {
+        buttons_[k]->setGeometry(8, top + static_cast<int>(k) * step, width() - 12, step);
     }
 }
 
 void RadioGroup::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm(font());
-    const int mitte = fm.height() / 2;
+    const int middle = fm.height() / 2;
     p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(QRect(0, mitte, width() - 2, height() - mitte - 2));
+    p.drawRect(QRect(0, middle, width() - 2, height() - middle - 2));
     p.setPen(palette().color(QPalette::Light));
-    p.drawRect(QRect(1, mitte + 1, width() - 2, height() - mitte - 2));
+    p.drawRect(QRect(1, middle + 1, width() - 2, height() - middle - 2));
     const QRect text(8, 0, fm.horizontalAdvance(title()), fm.height());
     p.fillRect(text, palette().window());
     p.setPen(palette().color(QPalette::WindowText));
@@ -210,8 +210,8 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void Memo::setLines(const QStringList& zeilen) {
-    setPlainText(zeilen.join(QLatin1Char('\n')));
+void Memo::setLines(const QStringList& lines) {
+    setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 QStringList Memo::lines() const {

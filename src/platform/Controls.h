@@ -26,7 +26,7 @@ class SpeedButton : public QToolButton {
     explicit SpeedButton(QWidget* parent);
     QString caption() const { return text(); }
     void setCaption(const QString& c) { setText(c); }
-    void setGlyph(const QImage& bild);
+    void setGlyph(const QImage& image);
     // Clicks once the event loop is back, where the mouse could still click it; while one such
     // click waits, more are dropped.
     void clickLater();
@@ -54,7 +54,7 @@ class Label : public QLabel {
 // A panel along the top edge of its parent, always as wide as the parent.
 class Panel : public QWidget {
   public:
-    Panel(QWidget* parent, int hoehe);
+    Panel(QWidget* parent, int height);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,7 +95,7 @@ class RadioGroup : public QGroupBox {
     int itemIndex() const;
     void setItemIndex(int index);
     QString item(int index) const;
-    QRadioButton* button(int index) const { return knoepfe_.at(static_cast<std::size_t>(index)); }
+    QRadioButton* button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -103,14 +103,14 @@ class RadioGroup : public QGroupBox {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    std::vector<QRadioButton*> knoepfe_;
+    std::vector<QRadioButton*> buttons_;
 };
 
 // A read-only multi-line text box that wraps at its width.
 class Memo : public QPlainTextEdit {
   public:
     explicit Memo(QWidget* parent);
-    void setLines(const QStringList& zeilen);
+    void setLines(const QStringList& lines);
     QStringList lines() const;
     ClickHandler onEnter;
 
@@ -122,12 +122,14 @@ class Memo : public QPlainTextEdit {
 class ImageList {
   public:
     // Kept in the one format the canvas copies from; an XPM's picture comes indexed.
-    void add(const QImage& bild) { bilder_.push_back(bild.convertToFormat(QImage::Format_ARGB32)); }
-    const QImage& at(int index) const { return bilder_.at(static_cast<std::size_t>(index)); }
+    void add(const QImage& image) {
+        images_.push_back(image.convertToFormat(QImage::Format_ARGB32));
+    }
+    const QImage& at(int index) const { return images_.at(static_cast<std::size_t>(index)); }
     void draw(Canvas& canvas, int x, int y, int index) const { canvas.draw(x, y, at(index)); }
 
   private:
-    std::vector<QImage> bilder_;
+    std::vector<QImage> images_;
 };
 
 } // namespace ui
