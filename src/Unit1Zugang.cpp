@@ -166,14 +166,16 @@ void Brettzugang::meldeZug(int spalte, int zeile, Aktion aktion, const Zugergebn
     }
     const int tabellenzeile = bildschirmZeile(zeile) - 1;
     const int tabellenspalte = bildschirmSpalte(spalte) - 1;
-    // The cells first, then the focus: a screen reader that reads the focused cell reads it new.
+    // The cells first: a screen reader that reads the focused cell reads it new.
     gitter_->cellsChanged();
-    gitter_->setCurrentCell(tabellenzeile, tabellenspalte);
     if (!QAccessible::isActive()) {
+        gitter_->setCurrentCell(tabellenzeile, tabellenspalte);
         return;
     }
-    // The result is told as a message of its own: a screen reader that already follows the
-    // cell (it moved there with the pointer itself) says nothing about a focus that stays.
+    // The result is told as a message of its own, before the focus moves: Orca 43 speaks in the
+    // order it is told, and for a cell in another row the whole row and the description, many
+    // seconds, would come first. A screen reader that already follows the cell (it moved there
+    // with the pointer itself) says nothing about a focus that stays.
     QString meldung = gitter_->cells().name(tabellenzeile, tabellenspalte);
     if (z.ergebnis == Ergebnis::Verloren) {
         meldung += QStringLiteral(", Verloren!");
@@ -196,6 +198,7 @@ void Brettzugang::meldeZug(int spalte, int zeile, Aktion aktion, const Zugergebn
         }
     }
     ui::announce(gitter_->control(), meldung);
+    gitter_->setCurrentCell(tabellenzeile, tabellenspalte);
 }
 
 void Brettzugang::meldeSpielVorbei(const QString& knopf) {

@@ -391,7 +391,15 @@ class MitOrca(unittest.TestCase):
                     break  # the last word: nothing more to read
                 if wort != "verdeckt":
                     continue
+                self.orca.lies()
+                vor = len(self.orca.gesagt)
                 satz = self.klicke("KP_Divide", lambda s: s.startswith("notification"))
+                # The result comes first, before the cell and the row Orca reads after a move
+                # into another row.
+                self.assertTrue(
+                    self.orca.gesagt[vor].startswith("notification"),
+                    f"before the result Orca said {self.orca.gesagt[vor:]!r}",
+                )
                 if ende.search(satz):
                     # A click on the finished board says how to go on, and changes nothing.
                     self.klicke("KP_Divide", lambda s: s.startswith("notification Spiel vorbei"))
