@@ -105,7 +105,7 @@ double missKlick(Display* d, Window w, Punkt ort, Punkt mess, unsigned knopf) {
     const Uhr::time_point los = klicke(d, fenster.x + ort.x, fenster.y + ort.y, knopf);
     const double ms = bisAnders(d, w, um(mess), vorher, los);
     // Lets the rest of the repaint and the program's follow-up settle before the next click.
-    schlafe(50 * geduld);
+    schlafe(50);
     return ms;
 }
 
@@ -139,14 +139,14 @@ Brett lies(Display* d, Window w, int groesse) {
     return brett;
 }
 
-double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWaehlen,
-                  bool vorbei) {
+double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWaehlen, bool vorbei,
+                  const std::function<void()>& vorOk) {
     const Bereich f = aufDemSchirm(d, w);
     const int alteGroesse = (f.breite - 60) / Pitch - 1;
     if (vorbei) {
         // The button shows the outcome, which the first click only clears.
         klicke(d, f.x + NeuesSpiel.x, f.y + NeuesSpiel.y, Links);
-        schlafe(50 * geduld);
+        schlafe(50);
     }
     klicke(d, f.x + NeuesSpiel.x, f.y + NeuesSpiel.y, Links);
     Window dialog = warteAufFenster(d, spiel, "Neues Spiel", 2000);
@@ -165,7 +165,7 @@ double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWa
                                : groesse == 18 ? 1
                                                : 2],
                Links);
-        schlafe(50 * geduld);
+        schlafe(50);
     }
 
     // A cell that the fresh board shows hidden and the dialog leaves in sight.
@@ -185,6 +185,9 @@ double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWa
     }
     const std::vector<std::uint32_t> vorher =
         messbar ? pixel(d, w, um(mess)) : std::vector<std::uint32_t>{};
+    if (vorOk) {
+        vorOk();
+    }
     const Uhr::time_point los = klicke(d, db.x + Ok.x, db.y + Ok.y, Links);
     const double ms = messbar ? bisAnders(d, w, um(mess), vorher, los) : 0;
     while (sichtbaresFenster(d, spiel, "Neues Spiel") != None ||
@@ -195,7 +198,7 @@ double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWa
         }
         schlafe(5);
     }
-    schlafe(100 * geduld);
+    schlafe(100);
     return ms;
 }
 

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <vector>
 
 #include <sys/types.h>
@@ -72,6 +73,8 @@ Brett lies(Display* d, Window w, int groesse);
 // first if the game is over; waits until the window shows the fresh board. Returns ms from the
 // release of OK to the first changed pixels round a cell the new board must change (a revealed
 // or exploded one that the dialog does not cover), or 0 when the board had no such cell.
-double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWaehlen, bool vorbei);
+// `vorOk` runs right before OK is clicked.
+double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWaehlen, bool vorbei,
+                  const std::function<void()>& vorOk = {});
 
 } // namespace klick
