@@ -151,8 +151,8 @@ int main(int argc, char* argv[]) {
     };
     Reihe flagge{"flag toggle", {}, {}, {}};
     runden(flagge, mitte, mitte, Rechts);
-    // The arrow above the board: the whole board moves by a row, which turns every cell's
-    // square into an octagon and back.
+    // The arrow above the board: the whole board moves by a row, and the pixels round the
+    // centre cell change with it (a click that changed none would end the benchmark).
     Reihe rollen{"scroll (arrow button)", {}, {}, {}};
     runden(rollen, pfeilOben(Groesse), mitte, Links);
 

@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     ausgabe = std::filesystem::absolute(ausgabe).string();
-    // Under callgrind the game runs some fifty times slower.
+    // Under callgrind the game is many times slower: every wait may last fifty times as long.
     setzeGeduld(50);
 
     const XServer server(1280, 1024);

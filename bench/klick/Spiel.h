@@ -29,7 +29,7 @@ struct Punkt {
 
 // The centre of screen cell (s, t), in the window.
 Punkt zelle(int s, int t);
-// The centre of the arrow above the board, which moves the whole board down by a row.
+// The centre of the arrow above the board, which moves the whole board by a row.
 Punkt pfeilOben(int groesse);
 // The window's size for a board of that size.
 int fensterBreite(int groesse);
