@@ -1,5 +1,6 @@
-// Benchmark: repainting the whole board, as after every click, and the whole release handler of a
-// click, on the offscreen platform.
+// Benchmark: painting the board, whole (as after a new game, a scroll or a large cascade) and
+// where one cell changed (as after a flag toggle), and the whole release handler of a click, on
+// the offscreen platform.
 #include "Anwendung.h"
 #include "Unit1.h"
 #include "game/Aufbau.h"
@@ -32,29 +33,56 @@ void halbGespielt(int groesse) {
     Form1->imFeld->resize((groesse + 1) * Rasterweite, (groesse + 1) * Rasterweite);
 }
 
-void BM_ZeichneFeld(benchmark::State& state) {
-    halbGespielt(static_cast<int>(state.range(0)));
+// What each call of zeichneFeld has to draw: the whole board, or the one cell whose flag is
+// toggled before it.
+enum Umfang { Ganz = 0, EineZelle = 1 };
+
+// Before each call: a drawing on the surface, which zeichneFeld paints over whole as after a
+// new layout, or a flag toggled on a hidden cell of the lower half.
+void vorDemZeichnen(Umfang umfang, int groesse) {
+    if (umfang == Ganz) {
+        Form1->imFeld->canvas().fillRect(0, 0, 1, 1);
+    } else {
+        TFeld& f = Spielfeld(groesse / 2, groesse * 3 / 4);
+        f.Markiert = !f.Markiert;
+    }
+}
+
+void zeichneImmerWieder(benchmark::State& state) {
+    const int groesse = static_cast<int>(state.range(0));
+    const auto umfang = static_cast<Umfang>(state.range(1));
+    // What the first call draws is not what is measured.
+    Form1->zeichneFeld();
     for (auto _ : state) {
+        vorDemZeichnen(umfang, groesse);
         Form1->zeichneFeld();
         benchmark::DoNotOptimize(Form1->imFeld->bitmap().constBits());
     }
 }
-BENCHMARK(BM_ZeichneFeld)->Arg(10)->Arg(18)->Arg(24)->Unit(benchmark::kMicrosecond);
 
-// The same with the window shown, as in play: every drawing operation asks for the board to be
-// shown again, which a hidden window skips.
+void BM_ZeichneFeld(benchmark::State& state) {
+    halbGespielt(static_cast<int>(state.range(0)));
+    zeichneImmerWieder(state);
+}
+BENCHMARK(BM_ZeichneFeld)
+    ->ArgsProduct({{10, 18, 24}, {Ganz, EineZelle}})
+    ->ArgNames({"size", "one_cell"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with the window shown, as in play: the control's update() does its work, which a
+// hidden window skips.
 void BM_ZeichneFeldGezeigt(benchmark::State& state) {
     halbGespielt(static_cast<int>(state.range(0)));
     Form1->show();
     QApplication::processEvents();
-    for (auto _ : state) {
-        Form1->zeichneFeld();
-        benchmark::DoNotOptimize(Form1->imFeld->bitmap().constBits());
-    }
+    zeichneImmerWieder(state);
     QApplication::processEvents();
     Form1->hide();
 }
-BENCHMARK(BM_ZeichneFeldGezeigt)->Arg(10)->Arg(18)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZeichneFeldGezeigt)
+    ->ArgsProduct({{10, 18, 24}, {Ganz, EineZelle}})
+    ->ArgNames({"size", "one_cell"})
+    ->Unit(benchmark::kMicrosecond);
 
 // A right click on a hidden cell with the window shown, as in play: the release handler (the
 // move, the status strip, the repaint of the board), then what the event loop does before the

@@ -1,0 +1,80 @@
+// Playing the game's main window through the X server as a player does: its layout, its board
+// read from the pixels, clicks timed to the first changed pixels, new games through its dialog.
+// Shared by the click benchmark and the instruction count.
+#pragma once
+
+#include "XMessung.h"
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace klick {
+
+// Cell (s, t) of the screen is centred at (s, t) times the pitch on the board surface, which
+// lies at (30, 70) in the window.
+constexpr int Pitch = 22;
+constexpr int BrettLinks = 30;
+constexpr int BrettOben = 70;
+constexpr unsigned Links = 1;
+constexpr unsigned Rechts = 3;
+
+struct Punkt {
+    int x;
+    int y;
+};
+
+// The centre of screen cell (s, t), in the window.
+Punkt zelle(int s, int t);
+// The centre of the arrow above the board, which moves the whole board by a row.
+Punkt pfeilOben(int groesse);
+// The window's size for a board of that size.
+int fensterBreite(int groesse);
+int fensterHoehe(int groesse);
+
+// Every wait may last this many times as long as usual: a program under valgrind is slow.
+void setzeGeduld(double faktor);
+
+// The program's viewable top-level window (with that title if given), or None after `ms`.
+Window warteAufFenster(Display* d, pid_t pid, const char* titel, double ms);
+// Waits until the window is painted: no pixel left black.
+void warteAufBild(Display* d, Window w);
+
+// One click at `ort` of the window: ms from the release until the 16 x 16 pixels round `mess`,
+// which the click must change, differ from before; ends the benchmark if they never do. One
+// put-image request of the server carries a whole repainted area, so these pixels change
+// together with the rest of it; polling the whole window would load the server more than the
+// repaint itself.
+double missKlick(Display* d, Window w, Punkt ort, Punkt mess, unsigned knopf);
+inline double missKlick(Display* d, Window w, Punkt ort, unsigned knopf) {
+    return missKlick(d, w, ort, ort, knopf);
+}
+
+enum class Zustand { Verdeckt, Offen, Explodiert, Anders };
+
+// The board as it looks: revealed cells are blue, hidden ones grey, an exploded mine red (one
+// pixel per cell, beside any digit or picture).
+struct Brett {
+    int groesse = 0;
+    std::vector<Zustand> zellen; // screen column by column
+    int offen = 0;
+    int verdeckt = 0;
+    bool explodiert = false;
+    Zustand bei(int s, int t) const {
+        return zellen[static_cast<std::size_t>((s - 1) * groesse + t - 1)];
+    }
+};
+Brett lies(Display* d, Window w, int groesse);
+
+// A new game through the real dialog, its size chosen if asked, after clearing a shown outcome
+// first if the game is over; waits until the window shows the fresh board. Returns ms from the
+// release of OK to the first changed pixels round a cell the new board must change (a revealed
+// or exploded one that the dialog does not cover), or 0 when the board had no such cell.
+// `vorOk` runs right before OK is clicked.
+double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWaehlen, bool vorbei,
+                  const std::function<void()>& vorOk = {});
+
+} // namespace klick
