@@ -115,10 +115,12 @@ void TForm1::erzeugeLeiste() {
 
 void TForm1::FormCreate(QObject*) {
     zufall().randomize();
-    imFeld->resize(800, imFeld->height());
-    imFeld->resize(imFeld->width(), 600);
-    // The first drawing creates the bitmap at 800 x 600, enough for the largest board; it
-    // keeps that size when the control shrinks.
+    // The first drawing creates the bitmap at the size of the largest board's surface, 24 x 24
+    // cells, and it keeps that size when the control shrinks; at 800 x 600 the rest would never
+    // show and would only add to the memory of every start.
+    constexpr int Groesstes = (24 + 1) * Rasterweite;
+    imFeld->resize(Groesstes, imFeld->height());
+    imFeld->resize(imFeld->width(), Groesstes);
     imFeld->canvas().brushColor = Qt::white;
     imFeld->canvas().fillRect(0, 0, imFeld->width(), imFeld->height());
     buNeuesSpielClick(Form1);

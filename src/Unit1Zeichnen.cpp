@@ -15,16 +15,16 @@ using namespace game;
 namespace {
 
 // [hidden][Farbe - 1]: squares, octagons in even columns, octagons in odd columns.
-const std::array<std::array<QColor, 3>, 2> Feldfarben{{
-    {QColor(0, 0, 255), QColor(80, 80, 255), QColor(100, 100, 255)},       // revealed
-    {QColor(128, 128, 128), QColor(160, 160, 160), QColor(180, 180, 180)}, // hidden
+constexpr std::array<std::array<QRgb, 3>, 2> Feldfarben{{
+    {qRgb(0, 0, 255), qRgb(80, 80, 255), qRgb(100, 100, 255)},       // revealed
+    {qRgb(128, 128, 128), qRgb(160, 160, 160), qRgb(180, 180, 180)}, // hidden
 }};
-const QColor Explodiert(255, 0, 0);
+constexpr QRgb Explodiert = qRgb(255, 0, 0);
 const QColor Ziffernfarbe(200, 200, 200);
 
 enum Bild { KeinBild = -1, Flagge = 0, FalscheFlagge = 1, MineBild = 2 };
 
-QColor farbeVon(const TFeld& feld) {
+QRgb farbeVon(const TFeld& feld) {
     return feld.Aufgedeckt && feld.Mine
                ? Explodiert
                : Feldfarben[feld.Aufgedeckt ? 0 : 1][static_cast<std::size_t>(feld.Farbe - 1)];
@@ -58,12 +58,12 @@ QRect kastenUm(int x, int y, int nachbarn) {
 
 TForm1::Zellbild TForm1::zellbild(int i, int j) {
     const TFeld& feld = Spielfeld(i, j);
-    return {farbeVon(feld).rgb(), feld.Nachbarn, zifferVon(feld), bildVon(feld)};
+    return {farbeVon(feld), feld.Nachbarn, zifferVon(feld), bildVon(feld)};
 }
 
 void TForm1::zeichneZelle(ui::Canvas& c, int i, int j) {
     const TFeld& feld = Spielfeld(i, j);
-    const QColor farbe = farbeVon(feld);
+    const QColor farbe = QColor::fromRgb(farbeVon(feld));
     c.brushColor = farbe;
     c.penColor = farbe;
 

@@ -77,52 +77,60 @@ void polygonRows(std::span<const QPoint> points, int ya, int yb, std::vector<Can
 
 } // namespace
 
-QRect Canvas::area() const {
-    return clip_.isEmpty() ? picture_->rect() : clip_ & picture_->rect();
-}
+struct Canvas::Target {
+    uchar* bits;
+    qsizetype perLine;
+    int left, top, right, bottom; // inclusive; top > bottom when nothing may be written
 
-void Canvas::span(i64 y, i64 xa, i64 xb, QRgb colour) {
-    const QRect a = area();
-    if (y < a.top() || y > a.bottom()) {
-        return;
+    // Pixels xa..xb of row y, as far as they lie in the area.
+    void span(i64 y, i64 xa, i64 xb, QRgb colour) const {
+        if (y < top || y > bottom) {
+            return;
+        }
+        xa = std::max<i64>(xa, left);
+        xb = std::min<i64>(xb, right);
+        if (xa <= xb) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * perLine);
+            std::fill(row + xa, row + xb + 1, colour);
+        }
     }
-    xa = std::max<i64>(xa, a.left());
-    xb = std::min<i64>(xb, a.right());
-    if (xa > xb) {
-        return;
-    }
-    auto* row = reinterpret_cast<QRgb*>(picture_->scanLine(static_cast<int>(y)));
-    std::fill(row + xa, row + xb + 1, colour);
-}
 
-void Canvas::masked(i64 x, i64 y, const QImage& mask, const QRgb* colour) {
-    const QRect a = area();
-    const i64 ya = std::max<i64>(0, a.top() - y);
-    const i64 yb = std::min<i64>(mask.height(), i64{a.bottom()} + 1 - y);
-    const i64 xa = std::max<i64>(0, a.left() - x);
-    const i64 xb = std::min<i64>(mask.width(), i64{a.right()} + 1 - x);
-    for (i64 r = ya; r < yb; ++r) {
-        const auto* from = reinterpret_cast<const QRgb*>(mask.constScanLine(static_cast<int>(r)));
-        auto* to = reinterpret_cast<QRgb*>(picture_->scanLine(static_cast<int>(y + r)));
-        for (i64 c = xa; c < xb; ++c) {
-            if (qAlpha(from[c]) != 0) {
-                to[x + c] = colour ? *colour : from[c] | 0xFF000000u;
+    // The opaque pixels of `mask` at (x, y), in their own colour or in `colour` where given.
+    void masked(i64 x, i64 y, const QImage& mask, const QRgb* colour) const {
+        const i64 ya = std::max<i64>(0, top - y);
+        const i64 yb = std::min<i64>(mask.height(), i64{bottom} + 1 - y);
+        const i64 xa = std::max<i64>(0, left - x);
+        const i64 xb = std::min<i64>(mask.width(), i64{right} + 1 - x);
+        for (i64 r = ya; r < yb; ++r) {
+            const auto* from =
+                reinterpret_cast<const QRgb*>(mask.constScanLine(static_cast<int>(r)));
+            auto* to = reinterpret_cast<QRgb*>(bits + (y + r) * perLine);
+            for (i64 c = xa; c < xb; ++c) {
+                if (qAlpha(from[c]) != 0) {
+                    to[x + c] = colour ? *colour : from[c] | 0xFF000000u;
+                }
             }
         }
     }
+};
+
+Canvas::Target Canvas::target() {
+    ++drawings_;
+    const QRect a = clip_.isEmpty() ? picture_->rect() : clip_ & picture_->rect();
+    // bits() detaches the picture once here, never per run of pixels.
+    return {picture_->bits(), picture_->bytesPerLine(), a.left(), a.top(), a.right(), a.bottom()};
 }
 
 void Canvas::fillRect(int x1, int y1, int x2, int y2) {
-    ++drawings_;
+    const Target t = target();
     const QRgb brush = brushColor.rgb();
-    const QRect a = area();
-    for (i64 y = std::max(y1, a.top()); y < std::min(y2, a.bottom() + 1); ++y) {
-        span(y, x1, i64{x2} - 1, brush);
+    for (i64 y = std::max(y1, t.top); y < std::min<i64>(y2, i64{t.bottom} + 1); ++y) {
+        t.span(y, x1, i64{x2} - 1, brush);
     }
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
-    ++drawings_;
+    const Target t = target();
     if (x2 <= x1 || y2 <= y1) {
         return;
     }
@@ -130,20 +138,21 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
     const QRgb pen = penColor.rgb();
     const i64 right = i64{x2} - 1;
     const i64 bottom = i64{y2} - 1;
-    const QRect a = area();
-    for (i64 y = std::max(y1, a.top()); y <= std::min<i64>(bottom, a.bottom()); ++y) {
+    for (i64 y = std::max(y1, t.top); y <= std::min<i64>(bottom, t.bottom); ++y) {
         if (y == y1 || y == bottom) {
-            span(y, x1, right, pen);
+            t.span(y, x1, right, pen);
         } else {
-            span(y, x1, right, brush);
-            span(y, x1, x1, pen);
-            span(y, right, right, pen);
+            t.span(y, x1, right, brush);
+            if (pen != brush) {
+                t.span(y, x1, x1, pen);
+                t.span(y, right, right, pen);
+            }
         }
     }
 }
 
 void Canvas::polygon(std::span<const QPoint> points) {
-    ++drawings_;
+    const Target t = target();
     if (points.empty()) {
         return;
     }
@@ -155,10 +164,9 @@ void Canvas::polygon(std::span<const QPoint> points) {
     }
     // The rows that can show, and the one beyond each edge of the area: the outline of a row
     // depends on the rows next to it.
-    const QRect a = area();
-    const int ya = std::max(ymin, a.top() - 1);
-    const int yb = std::min(ymax, a.bottom() + 1);
-    if (a.isEmpty() || ya > yb) {
+    const int ya = std::max(ymin, t.top - 1);
+    const int yb = std::min(ymax, t.bottom + 1);
+    if (t.top > t.bottom || ya > yb) {
         return;
     }
     polygonRows(points, ya, yb, rows_);
@@ -166,26 +174,26 @@ void Canvas::polygon(std::span<const QPoint> points) {
     const QRgb brush = brushColor.rgb();
     const QRgb pen = penColor.rgb();
     const Span none{0, 1, 0};
-    for (int y = std::max(ya, a.top()); y <= std::min(yb, a.bottom()); ++y) {
+    for (int y = std::max(ya, t.top); y <= std::min(yb, t.bottom); ++y) {
         const Span& row = rows_[static_cast<std::size_t>(y - ya)];
         if (row.xa > row.xb) {
             continue;
         }
-        span(y, row.xa, row.xb, brush);
+        t.span(y, row.xa, row.xb, brush);
         if (pen == brush) {
             continue;
         }
         // The ends of the row, and whatever of it reaches past the row above or below.
-        span(y, row.xa, row.xa, pen);
-        span(y, row.xb, row.xb, pen);
+        t.span(y, row.xa, row.xa, pen);
+        t.span(y, row.xb, row.xb, pen);
         const Span& above = y - 1 >= ya ? rows_[static_cast<std::size_t>(y - 1 - ya)] : none;
         const Span& below = y + 1 <= yb ? rows_[static_cast<std::size_t>(y + 1 - ya)] : none;
         for (const Span* n : {&above, &below}) {
             if (n->xa > n->xb) {
-                span(y, row.xa, row.xb, pen);
+                t.span(y, row.xa, row.xb, pen);
             } else {
-                span(y, row.xa, std::min<i64>(row.xb, i64{n->xa} - 1), pen);
-                span(y, std::max<i64>(row.xa, i64{n->xb} + 1), row.xb, pen);
+                t.span(y, row.xa, std::min<i64>(row.xb, i64{n->xa} - 1), pen);
+                t.span(y, std::max<i64>(row.xa, i64{n->xb} + 1), row.xb, pen);
             }
         }
     }
@@ -233,21 +241,19 @@ const Canvas::Glyphs& Canvas::glyphs(const QString& text) {
 }
 
 void Canvas::textOut(int x, int y, const QString& text) {
-    ++drawings_;
+    const Target t = target();
     const Glyphs& g = glyphs(text);
     const QRgb brush = brushColor.rgb();
-    const QRect a = area();
-    for (i64 r = std::max<i64>(y, a.top());
-         r < std::min<i64>(i64{y} + g.box.height(), i64{a.bottom()} + 1); ++r) {
-        span(r, x, i64{x} + g.box.width() - 1, brush);
+    for (i64 r = std::max<i64>(y, t.top);
+         r < std::min<i64>(i64{y} + g.box.height(), i64{t.bottom} + 1); ++r) {
+        t.span(r, x, i64{x} + g.box.width() - 1, brush);
     }
     const QRgb colour = fontColor.rgb();
-    masked(i64{x} + g.offset.x(), i64{y} + g.offset.y(), g.mask, &colour);
+    t.masked(i64{x} + g.offset.x(), i64{y} + g.offset.y(), g.mask, &colour);
 }
 
 void Canvas::draw(int x, int y, const QImage& image) {
-    ++drawings_;
-    masked(x, y, image, nullptr);
+    target().masked(x, y, image, nullptr);
 }
 
 } // namespace ui

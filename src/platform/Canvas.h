@@ -67,10 +67,9 @@ class Canvas {
         QImage mask;
     };
     const Glyphs& glyphs(const QString& text);
-    QRect area() const;
-    void span(long long y, long long xa, long long xb, QRgb colour);
-    // The opaque pixels of `mask` at (x, y), in their own colour or in `colour` where given.
-    void masked(long long x, long long y, const QImage& mask, const QRgb* colour);
+    // The picture's rows and the part of it an operation may write, found once per operation.
+    struct Target;
+    Target target();
 
     QImage* picture_;
     QRect clip_;

@@ -46,7 +46,7 @@ TEST(Start, SpielZehnMalZehnMitZehnMinen) {
 TEST(Start, BrettflaecheUndPfeile) {
     EXPECT_EQ(Form1->imFeld->geometry(), QRect(30, 70, 242, 242));
     // The bitmap was made at the size the surface had on first use and kept.
-    EXPECT_EQ(Form1->imFeld->bitmap().size(), QSize(800, 600));
+    EXPECT_EQ(Form1->imFeld->bitmap().size(), QSize(550, 550)); // the largest board's
     EXPECT_EQ(Form1->sb1->geometry(), QRect(136, 40, 30, 30));
     EXPECT_EQ(Form1->sb4->geometry(), QRect(136, 312, 30, 30));
     EXPECT_EQ(Form1->sb2->geometry(), QRect(0, 176, 30, 30));

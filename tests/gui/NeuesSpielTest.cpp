@@ -104,7 +104,7 @@ TEST(NeuesSpielBefehl, ZurueckAufZehnBehaeltDieObereLinkeEcke) {
     EXPECT_EQ(Form1->imFeld->size(), QSize(242, 242));
     EXPECT_EQ(AnzahlMinen, 10);
     // The bitmap keeps its first size whatever the board.
-    EXPECT_EQ(Form1->imFeld->bitmap().size(), QSize(800, 600));
+    EXPECT_EQ(Form1->imFeld->bitmap().size(), QSize(550, 550)); // the largest board's
 }
 
 // Everything a cancelled dialog must leave alone.
