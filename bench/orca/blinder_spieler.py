@@ -12,16 +12,21 @@ keys, the click keys plain (no routing). It knows the rules, not the board: it r
 cells in an order drawn from SAAT and sets and takes off a flag now and then, until about KLICKS
 click keys were pressed in whole games. Per game it prints won/lost, moves, keys, keys per move,
 the median and p90 time from a click key to the spoken result, doubled clicks (a click key
-answered by two results), Orca's own repeats (its debug file's "Pointer didn't move") and stale
-reads (flat review reading the played cell's old word after the result was spoken).
+answered by two results), Orca's own repeats (its debug file's "Pointer didn't move"), stale
+reads (flat review reading the played cell's old word after the result was spoken) and the speech
+before the result (what Orca said between the click key and the result, rendered by espeak-ng as
+Orca's default voice speaks it).
 """
 
 import os
 import random
 import re
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
+import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 import orca_test  # noqa: E402  (the Orca set-up and the reading of its debug file)
@@ -128,14 +133,16 @@ class Spieler(orca_test.MitOrca):
             self.druecke("KP_Right")
 
     def klicke_zelle(self, taste):
-        """A plain click key; returns (result word, latency s, results spoken, Orca repeats)."""
+        """A plain click key; returns (result word, latency s, results spoken, Orca repeats,
+        the result, the seconds of speech before it)."""
         self.orca.lies()
         ab, ab_zeile = len(self.orca.gesagt), len(self.orca.zeilen)
         self.tasten += 1
         orca_test.taste(taste, halten=HALTEN)
         satz = self.orca.warte(ab, lambda s: s.startswith("notification"))
         if satz is None:
-            return None, None, 0, 0, ""
+            return None, None, 0, 0, "", 0.0
+        davor = sum(sprechdauer(s) for s in self.orca.gesagt[ab : self.orca.gesagt.index(satz, ab)])
         # Wait a moment for a second result that a doubled click would bring.
         self.orca.warte(self.orca.gesagt.index(satz, ab) + 1, lambda s: s.startswith("notification"), 1.5)
         zeilen = self.orca.zeilen[ab_zeile:]
@@ -145,12 +152,20 @@ class Spieler(orca_test.MitOrca):
         ergebnisse = sum(1 for s in self.orca.gesagt[ab:] if s.startswith("notification"))
         wiederholt = sum(1 for z in zeilen if "Pointer didn't move" in z)
         wort = ERGEBNIS.match(satz)
-        return (wort.group(1) if wort else satz), gesagt - gedrueckt, ergebnisse, wiederholt, satz
+        return (
+            (wort.group(1) if wort else satz),
+            gesagt - gedrueckt,
+            ergebnisse,
+            wiederholt,
+            satz,
+            davor,
+        )
 
 
 def klicke_und_zaehle(spieler, taste, zahlen):
     """A click key on the reviewed cell, counted into `zahlen`: (word, result, game state)."""
-    wort, zeit, ergebnisse, wiederholt, satz = spieler.klicke_zelle(taste)
+    wort, zeit, ergebnisse, wiederholt, satz, davor = spieler.klicke_zelle(taste)
+    zahlen["vorher"].append(davor)
     zahlen["klicks"] += 1
     zahlen["zuege"] += 1
     zahlen["orca"] += wiederholt
@@ -297,6 +312,25 @@ def spiele_vertrauend(spieler, zufall, klicks_frei, zahlen):
     zahlen["ergebnis"] = ergebnis
 
 
+DAUERN = {}
+
+
+def sprechdauer(text):
+    """Seconds espeak-ng takes to say `text` in German at 175 words a minute, as Orca's default
+    voice speaks; rendered once per text."""
+    if text not in DAUERN:
+        with tempfile.NamedTemporaryFile(suffix=".wav") as f:
+            subprocess.run(
+                ["espeak-ng", "-v", "de", "-s", "175", "-w", f.name, text],
+                check=True,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            with wave.open(f.name) as w:
+                DAUERN[text] = w.getnframes() / w.getframerate()
+    return DAUERN[text]
+
+
 def p90(werte):
     return sorted(werte)[max(0, int(round(0.9 * len(werte))) - 1)] if werte else float("nan")
 
@@ -315,9 +349,20 @@ def main():
     try:
         spieler = Spieler()
         alle = []
-        print("game result   moves keys keys/move median_s p90_s doubled orca_repeats stale")
+        print(
+            "game result   moves keys keys/move median_s p90_s doubled orca_repeats stale "
+            "before_result_median_s"
+        )
         while sum(z["klicks"] for z in alle) < klicks:
-            z = {"zuege": 0, "zeiten": [], "doppelt": 0, "orca": 0, "veraltet": 0, "klicks": 0}
+            z = {
+                "zuege": 0,
+                "zeiten": [],
+                "vorher": [],
+                "doppelt": 0,
+                "orca": 0,
+                "veraltet": 0,
+                "klicks": 0,
+            }
             spieler.tasten = 0
             try:
                 (spiele_vertrauend if VERTRAUEN else spiele)(
@@ -334,7 +379,8 @@ def main():
                 f"{len(alle):4} {z['ergebnis']:9} {z['zuege']:5} {z['tasten']:4} "
                 f"{z['tasten'] / max(1, z['zuege']):9.1f} "
                 f"{statistics.median(z['zeiten']) if z['zeiten'] else float('nan'):8.2f} "
-                f"{p90(z['zeiten']):5.2f} {z['doppelt']:7} {z['orca']:12} {z['veraltet']:5}",
+                f"{p90(z['zeiten']):5.2f} {z['doppelt']:7} {z['orca']:12} {z['veraltet']:5} "
+                f"{statistics.median(z['vorher']) if z['vorher'] else float('nan'):6.2f}",
                 flush=True,
             )
         zeiten = [t for z in alle for t in z["zeiten"]]
@@ -344,7 +390,10 @@ def main():
             f"{zuege} click keys, {sum(z['tasten'] for z in alle) / max(1, zuege):.1f} keys per "
             f"move, latency median {statistics.median(zeiten):.2f} s p90 {p90(zeiten):.2f} s, "
             f"doubled {sum(z['doppelt'] for z in alle)}, Orca's repeats "
-            f"{sum(z['orca'] for z in alle)}, stale reads {sum(z['veraltet'] for z in alle)}",
+            f"{sum(z['orca'] for z in alle)}, stale reads {sum(z['veraltet'] for z in alle)}, "
+            f"speech before the result median "
+            f"{statistics.median([v for z in alle for v in z['vorher']] or [float('nan')]):.2f} s "
+            f"max {max([v for z in alle for v in z['vorher']] or [float('nan')]):.2f} s",
             flush=True,
         )
     finally:
