@@ -1,5 +1,6 @@
 # A hostile client on the accessibility bus: calls the running program must survive.
-"""Run as: dbus-run-session -- /usr/bin/python3 feindlicher_client_test.py PROGRAM, in an X server.
+"""Run as: dbus-run-session -- /usr/bin/python3 feindlicher_client_test.py PROGRAM [--sanitizer],
+in an X server; --sanitizer for a program built with the sanitizers.
 
 Starts PROGRAM with accessibility switched on and sends it, over raw D-Bus calls on the
 accessibility bus, what a careless or hostile client may send: table positions outside the board,
@@ -27,6 +28,7 @@ gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 PROGRAMM = None
+SANITIZER = False  # the sanitizers hold freed memory back: resident memory tells nothing then
 FRIST = 3.0  # seconds for a call that must answer at once
 # Qt 6.4's bridge itself asks the text for every offset of a range, one by one: with a text that
 # answers each offset at once, 0 to 2^31 - 2 took it 5.4 s here, and 0 to 2^31 - 1 did not end
@@ -854,7 +856,7 @@ class FeindlicherClient(unittest.TestCase):
             # Memory freed late is given a few seconds.
             rss = spiel.rss_kb()
             ende = time.monotonic() + 3
-            while rss > rss_vorher + SPEICHER_KB and time.monotonic() < ende:
+            while rss > rss_vorher + SPEICHER_KB and time.monotonic() < ende and not SANITIZER:
                 time.sleep(0.1)
                 rss = spiel.rss_kb()
             print(
@@ -872,7 +874,7 @@ class FeindlicherClient(unittest.TestCase):
             if not 1 <= schritte <= FLUT_SCHRITTE:
                 fehler.append(f"{schritte} scroll steps of {FLUT} press actions took effect, "
                               f"not between 1 and {FLUT_SCHRITTE}")
-            if rss > rss_vorher + SPEICHER_KB:
+            if rss > rss_vorher + SPEICHER_KB and not SANITIZER:
                 fehler.append(f"resident memory grew from {rss_vorher} to {rss} kB and stayed")
             # The board moved by the steps it told, and plays on.
             self.modell.nach_oben(schritte)
@@ -903,4 +905,7 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit("usage: feindlicher_client_test.py PROGRAM")
     PROGRAMM = sys.argv.pop(1)
+    if "--sanitizer" in sys.argv:
+        sys.argv.remove("--sanitizer")
+        SANITIZER = True
     unittest.main()
