@@ -25,6 +25,8 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file lintian
     # accessibility over AT-SPI, and Qt's private headers for the in-process checks
     qt6-base-private-dev python3-pyatspi at-spi2-core dbus-daemon
+    # the hostile client's raw D-Bus calls (GLib's Gio from Python)
+    python3-gi
     # leak checks and the real-X benchmarks
     valgrind libxtst-dev libx11-dev
     # the screen reader test: Orca speaking through speech-dispatcher with espeak-ng
