@@ -31,10 +31,9 @@ PROGRAMM = None
 SANITIZER = False  # the sanitizers hold freed memory back: resident memory tells nothing then
 FRIST = 3.0  # seconds for a call that must answer at once
 # Qt 6.4's bridge itself asks the text for every offset of a range, one by one: with a text that
-# answers each offset at once, 0 to 2^31 - 2 took it 5.4 s here, and 0 to 2^31 - 1 did not end
-# (its counter wraps). Nearly three times those 5.4 s, for a loaded machine; the program's own
-# texts made it minutes.
-FRIST_BEREICH = 15.0
+# answers each offset at once, 0 to 10^8 took it 0.25 s here (0 to 2^31 - 1 never ends: its
+# counter wraps). The program's own texts, built anew for every offset, made it minutes.
+FRIST_BEREICH = 5.0
 KLICK_FRIST = 1.0  # a click must show on the screen within this
 FLUT = 100_000  # press actions in the flood
 FLUT_VERBINDUNGEN = 4  # the bus allows 50,000 pending calls per connection
@@ -723,9 +722,11 @@ class FeindlicherClient(unittest.TestCase):
             if not isinstance(antwort, Fehlerantwort):
                 self.assertEqual(antwort, (False,), "a cell off the board is not selected")
 
+        # An error reply, a failure, or a place that is none: Qt's bridge reports success for
+        # any cell it gets, so the place off the board says it is no cell.
         def keine_zelle(antwort):
-            if not isinstance(antwort, Fehlerantwort):
-                self.assertFalse(antwort[0], f"a cell off the board: {antwort}")
+            if not isinstance(antwort, Fehlerantwort) and antwort[0]:
+                self.assertEqual(antwort[1:], (-1, -1, 0, 0, False), "a cell off the board")
 
         for methode in ("GetRowExtentAt", "GetColumnExtentAt", "IsSelected"):
             for zeile, spalte in ((-1, 0), (0, -1), (HOEHE, 0), (0, BREITE)):
@@ -778,19 +779,21 @@ class FeindlicherClient(unittest.TestCase):
         self.text_faelle("Gesäubert", False)
         self.text_faelle("Spielregeln", True)
 
-    def test_3_bereich_bis_int_max(self):
-        """A range to the largest offset: Qt 6.4's bridge asks for every offset in it."""
+    def test_3_riesiger_bereich(self):
+        """A range of a hundred million offsets: Qt 6.4's bridge asks for every offset in it,
+        and each answer must cost next to nothing. (To exactly 2^31-1 its loop never ends, in
+        every Qt 6.4 program, whatever the text answers: docs/accessibility.md.)"""
         for ziel, info in (("Verbliebene Minen", False), ("Gesäubert", False),
                            ("Spielregeln", True)):
 
             def anfrage(spiel, pfad, frist, ziel=ziel, info=info):
                 pfad = pfad if info else spiel.balken[ziel]
                 return spiel.rufe_feindlich(
-                    pfad, "Text", "GetRangeExtents", GLib.Variant("(iiu)", (0, INT_MAX, 0)),
+                    pfad, "Text", "GetRangeExtents", GLib.Variant("(iiu)", (0, 10**8, 0)),
                     frist,
                 )
 
-            self.fall(f"{ziel}: Text.GetRangeExtents(0, 2^31-1)", anfrage, FRIST_BEREICH,
+            self.fall(f"{ziel}: Text.GetRangeExtents(0, 10^8)", anfrage, FRIST_BEREICH,
                       info=info)
 
     def test_4_hinter_einem_modalen_dialog(self):
