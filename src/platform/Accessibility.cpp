@@ -17,16 +17,16 @@ namespace ui {
 namespace {
 
 // A dialog is a dialog, the main window a frame.
-QAccessible::Role rolleVon(const QWidget* form) {
+QAccessible::Role roleOf(const QWidget* form) {
     return form->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
 }
 
-class FormZugang;
+class AccessibleForm;
 
 // A window's notification: it has no place on the screen and shows only to be announced.
-class Meldung : public detail::AccessibleLeaf {
+class Notification : public detail::AccessibleLeaf {
   public:
-    explicit Meldung(FormZugang* form) : form_(form) {}
+    explicit Notification(AccessibleForm* form) : form_(form) {}
 
     bool isValid() const override { return true; }
     QWindow* window() const override;
@@ -38,43 +38,43 @@ class Meldung : public detail::AccessibleLeaf {
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        s.invisible = !gezeigt_;
+        s.invisible = !shown_;
         return s;
     }
 
-    void zeige(const QString& text) {
+    void show(const QString& text) {
         // Hidden first, so that a client sees it become showing once per message, even when
         // the text repeats.
-        if (gezeigt_) {
-            gezeigt_ = false;
-            QAccessibleEvent weg(this, QAccessible::ObjectHide);
-            QAccessible::updateAccessibility(&weg);
+        if (shown_) {
+            shown_ = false;
+            QAccessibleEvent gone(this, QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&gone);
         }
         text_ = text;
         QAccessibleEvent name(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&name);
-        gezeigt_ = true;
-        QAccessibleEvent da(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&da);
+        shown_ = true;
+        QAccessibleEvent showing(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&showing);
     }
 
   private:
-    FormZugang* form_;
+    AccessibleForm* form_;
     QString text_;
-    bool gezeigt_ = false;
+    bool shown_ = false;
 };
 
-class FormZugang : public QAccessibleWidget {
+class AccessibleForm : public QAccessibleWidget {
   public:
-    explicit FormZugang(QWidget* form) : QAccessibleWidget(form, rolleVon(form)) {}
-    ~FormZugang() override {
+    explicit AccessibleForm(QWidget* form) : QAccessibleWidget(form, roleOf(form)) {}
+    ~AccessibleForm() override {
         // Skipped where the cache has already let go of it, at the end of the program.
-        if (meldung_ != 0) {
-            QAccessible::deleteAccessibleInterface(meldung_);
+        if (notification_ != 0) {
+            QAccessible::deleteAccessibleInterface(notification_);
         }
     }
 
-    QAccessible::Role role() const override { return rolleVon(widget()); }
+    QAccessible::Role role() const override { return roleOf(widget()); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         // Modal only while exec() shows it: QDialog leaves the modality off again afterwards.
@@ -87,57 +87,58 @@ class FormZugang : public QAccessibleWidget {
     QAccessibleInterface* child(int index) const override {
         const int controls = QAccessibleWidget::childCount();
         if (index == controls) {
-            return meldung();
+            return notification();
         }
         return QAccessibleWidget::child(index);
     }
-    int indexOfChild(const QAccessibleInterface* kind) const override {
-        if (meldung_ != 0 && kind == QAccessible::accessibleInterface(meldung_)) {
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (notification_ != 0 && child == QAccessible::accessibleInterface(notification_)) {
             return QAccessibleWidget::childCount();
         }
-        return QAccessibleWidget::indexOfChild(kind);
+        return QAccessibleWidget::indexOfChild(child);
     }
 
-    Meldung* meldung() const {
-        QAccessibleInterface* da =
-            meldung_ != 0 ? QAccessible::accessibleInterface(meldung_) : nullptr;
-        if (da == nullptr) {
-            da = new Meldung(const_cast<FormZugang*>(this));
-            meldung_ = QAccessible::registerAccessibleInterface(da);
+    Notification* notification() const {
+        QAccessibleInterface* existing =
+            notification_ != 0 ? QAccessible::accessibleInterface(notification_) : nullptr;
+        if (existing == nullptr) {
+            existing = new Notification(const_cast<AccessibleForm*>(this));
+            notification_ = QAccessible::registerAccessibleInterface(existing);
         }
-        return static_cast<Meldung*>(da);
+        return static_cast<Notification*>(existing);
     }
 
   private:
-    mutable QAccessible::Id meldung_ = 0;
+    mutable QAccessible::Id notification_ = 0;
 };
 
-QWindow* Meldung::window() const {
+QWindow* Notification::window() const {
     return form_->window();
 }
 
-QAccessibleInterface* Meldung::parent() const {
+QAccessibleInterface* Notification::parent() const {
     return form_;
 }
 
 // A flat button. Its press action only queues the click: a click that opens a modal dialog
 // would otherwise keep the calling client waiting until the dialog closes.
-class KnopfZugang : public QAccessibleWidget {
+class AccessibleButton : public QAccessibleWidget {
   public:
-    explicit KnopfZugang(SpeedButton* knopf) : QAccessibleWidget(knopf, QAccessible::Button) {}
+    explicit AccessibleButton(SpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
 
-    SpeedButton* knopf() const { return static_cast<SpeedButton*>(widget()); }
+    SpeedButton* button() const { return static_cast<SpeedButton*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && s.isEmpty()) {
-            s = knopf()->text(); // a caption that changes is read as it stands
+            s = button()->text(); // a caption that changes is read as it stands
         }
         return s;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = knopf()->isDown();
+        s.pressed = button()->isDown();
         return s;
     }
 
@@ -145,30 +146,30 @@ class KnopfZugang : public QAccessibleWidget {
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
         // Orca's press action after clicks it took for failed would click once more.
-        if (name == pressAction() && detail::mouseCouldReach(knopf()) &&
+        if (name == pressAction() && detail::mouseCouldReach(button()) &&
             !detail::pressActionRepeatsClick(rect())) {
-            knopf()->clickLater();
+            button()->clickLater();
         }
     }
 };
 
-QAccessibleInterface* fabrik(const QString&, QObject* objekt) {
-    if (dynamic_cast<Form*>(objekt) != nullptr) {
-        return new FormZugang(static_cast<QWidget*>(objekt));
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (dynamic_cast<Form*>(object) != nullptr) {
+        return new AccessibleForm(static_cast<QWidget*>(object));
     }
-    if (auto* knopf = dynamic_cast<SpeedButton*>(objekt)) {
-        return new KnopfZugang(knopf);
+    if (auto* button = dynamic_cast<SpeedButton*>(object)) {
+        return new AccessibleButton(button);
     }
-    if (QAccessibleInterface* gitter = detail::gridInterface(objekt)) {
-        return gitter;
+    if (QAccessibleInterface* grid = detail::gridInterface(object)) {
+        return grid;
     }
-    return detail::readableInterface(objekt);
+    return detail::readableInterface(object);
 }
 
 } // namespace
 
 void installAccessibility() {
-    QAccessible::installFactory(fabrik); // Qt installs a factory once, however often asked
+    QAccessible::installFactory(factory); // Qt installs a factory once, however often asked
 }
 
 void announce(QWidget* w, const QString& text) {
@@ -176,8 +177,8 @@ void announce(QWidget* w, const QString& text) {
         return;
     }
     if (auto* form =
-            dynamic_cast<FormZugang*>(QAccessible::queryAccessibleInterface(w->window()))) {
-        form->meldung()->zeige(text);
+            dynamic_cast<AccessibleForm*>(QAccessible::queryAccessibleInterface(w->window()))) {
+        form->notification()->show(text);
     }
 }
 

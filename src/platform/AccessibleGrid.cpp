@@ -16,25 +16,24 @@ namespace ui {
 
 namespace {
 
-QHash<const QWidget*, AccessibleGrid*>& gitter() {
-    static QHash<const QWidget*, AccessibleGrid*> alle;
-    return alle;
+QHash<const QWidget*, AccessibleGrid*>& grids() {
+    static QHash<const QWidget*, AccessibleGrid*> all;
+    return all;
 }
 
 // The control's window is the one the player works in, so its cell may hold the focus.
-bool hatFokus(const QWidget* control) {
+bool hasFocus(const QWidget* control) {
     return control->isVisible() && control->window()->isActiveWindow();
 }
 
-class Tabelle;
+class Table;
 
 // One place of the table. It describes whatever the program shows there now.
-class Zelle : public detail::AccessibleLeaf,
-              public QAccessibleActionInterface,
-              public QAccessibleTableCellInterface {
+class Cell : public detail::AccessibleLeaf,
+             public QAccessibleActionInterface,
+             public QAccessibleTableCellInterface {
   public:
-    Zelle(Tabelle* tabelle, int zeile, int spalte)
-        : tabelle_(tabelle), zeile_(zeile), spalte_(spalte) {}
+    Cell(Table* table, int row, int column) : table_(table), row_(row), column_(column) {}
 
     bool isValid() const override;
     QWindow* window() const override;
@@ -56,29 +55,29 @@ class Zelle : public detail::AccessibleLeaf,
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return isValid() ? spalte_ : -1; }
-    int rowIndex() const override { return isValid() ? zeile_ : -1; }
+    int columnIndex() const override { return isValid() ? column_ : -1; }
+    int rowIndex() const override { return isValid() ? row_ : -1; }
     int columnExtent() const override { return isValid() ? 1 : 0; }
     int rowExtent() const override { return isValid() ? 1 : 0; }
     QAccessibleInterface* table() const override;
 
   private:
-    Tabelle* tabelle_;
-    int zeile_;
-    int spalte_;
-    bool wartet_ = false; // an action of it waits to be played
+    Table* table_;
+    int row_;
+    int column_;
+    bool waiting_ = false; // an action of it waits to be played
 };
 
 // The control: cells are made on first use and released when the control's interface goes or
 // the grid changes its size.
-class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
+class Table : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit Tabelle(AccessibleGrid* grid)
+    explicit Table(AccessibleGrid* grid)
         : QAccessibleWidget(grid->control(), QAccessible::Table), grid_(grid) {}
-    ~Tabelle() override;
+    ~Table() override;
 
     AccessibleGrid* grid() const { return grid_; }
-    GridCells& zellen() const { return grid_->cells(); }
+    GridCells& model() const { return grid_->cells(); }
     QWidget* control() const { return grid_->control(); }
 
     QAccessible::State state() const override {
@@ -90,16 +89,16 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
         return s;
     }
     QAccessibleInterface* focusChild() const override {
-        if (!hatFokus(widget())) {
+        if (!hasFocus(widget())) {
             return nullptr;
         }
-        const auto [zeile, spalte] = grid_->currentCell();
-        return cellAt(zeile, spalte);
+        const auto [row, column] = grid_->currentCell();
+        return cellAt(row, column);
     }
 
-    int childCount() const override { return zellen().rowCount() * zellen().columnCount(); }
+    int childCount() const override { return model().rowCount() * model().columnCount(); }
     QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* kind) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TableInterface) {
@@ -117,8 +116,8 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return zellen().columnCount(); }
-    int rowCount() const override { return zellen().rowCount(); }
+    int columnCount() const override { return model().columnCount(); }
+    int rowCount() const override { return model().rowCount(); }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -132,8 +131,8 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     // Cells of another size go first; then one event for the table, however many cells
     // changed: a client reads anew the cells it wants, and one event per cell kept a screen
     // reader busy for seconds after a large move.
-    void meldeAenderung() {
-        pruefeGroesse();
+    void announceChange() {
+        checkSize();
         QAccessibleTableModelChangeEvent e(this, QAccessibleTableModelChangeEvent::DataChanged);
         e.setFirstRow(0);
         e.setLastRow(rowCount() - 1);
@@ -143,68 +142,68 @@ class Tabelle : public QAccessibleWidget, public QAccessibleTableInterface {
     }
 
   private:
-    void pruefeGroesse() const;
-    void gibZellenFrei() const;
+    void checkSize() const;
+    void releaseCells() const;
 
     AccessibleGrid* grid_;
     // Registered cells by index (row * columns + column); 0 where none was asked for yet.
-    mutable std::vector<QAccessible::Id> zellen_;
+    mutable std::vector<QAccessible::Id> registered_;
     // What a place outside the table answers: Qt's bridge uses the cell it asks for unchecked.
-    mutable QAccessible::Id nirgends_ = 0;
-    mutable int zeilen_ = 0;
-    mutable int spalten_ = 0;
+    mutable QAccessible::Id nowhere_ = 0;
+    mutable int rows_ = 0;
+    mutable int columns_ = 0;
 };
 
-bool Zelle::isValid() const {
-    return zeile_ >= 0 && spalte_ >= 0 && zeile_ < tabelle_->rowCount() &&
-           spalte_ < tabelle_->columnCount();
+bool Cell::isValid() const {
+    return row_ >= 0 && column_ >= 0 && row_ < table_->rowCount() &&
+           column_ < table_->columnCount();
 }
 
-QWindow* Zelle::window() const {
-    return tabelle_->window();
+QWindow* Cell::window() const {
+    return table_->window();
 }
 
-QAccessibleInterface* Zelle::parent() const {
-    return tabelle_;
+QAccessibleInterface* Cell::parent() const {
+    return table_;
 }
 
-QAccessibleInterface* Zelle::table() const {
-    return tabelle_;
+QAccessibleInterface* Cell::table() const {
+    return table_;
 }
 
-QString Zelle::text(QAccessible::Text t) const {
+QString Cell::text(QAccessible::Text t) const {
     if (!isValid()) {
         return {};
     }
     switch (t) {
     case QAccessible::Name:
-        return tabelle_->zellen().name(zeile_, spalte_);
+        return table_->model().name(row_, column_);
     case QAccessible::Description:
-        return tabelle_->zellen().description(zeile_, spalte_);
+        return table_->model().description(row_, column_);
     default:
         return {};
     }
 }
 
-QRect Zelle::rect() const {
+QRect Cell::rect() const {
     if (!isValid()) {
         return {};
     }
-    const QRect r = tabelle_->zellen().area(zeile_, spalte_);
-    return {tabelle_->control()->mapToGlobal(r.topLeft()), r.size()};
+    const QRect r = table_->model().area(row_, column_);
+    return {table_->control()->mapToGlobal(r.topLeft()), r.size()};
 }
 
-QAccessible::State Zelle::state() const {
+QAccessible::State Cell::state() const {
     QAccessible::State s;
     s.invalid = !isValid();
-    s.invisible = !isValid() || !tabelle_->control()->isVisible();
+    s.invisible = !isValid() || !table_->control()->isVisible();
     s.focusable = true;
-    s.focused = isValid() && hatFokus(tabelle_->control()) &&
-                tabelle_->grid()->currentCell() == std::pair(zeile_, spalte_);
+    s.focused = isValid() && hasFocus(table_->control()) &&
+                table_->grid()->currentCell() == std::pair(row_, column_);
     return s;
 }
 
-void* Zelle::interface_cast(QAccessible::InterfaceType t) {
+void* Cell::interface_cast(QAccessible::InterfaceType t) {
     if (t == QAccessible::ActionInterface) {
         return static_cast<QAccessibleActionInterface*>(this);
     }
@@ -214,115 +213,115 @@ void* Zelle::interface_cast(QAccessible::InterfaceType t) {
     return nullptr;
 }
 
-QStringList Zelle::actionNames() const {
-    return tabelle_->zellen().actions();
+QStringList Cell::actionNames() const {
+    return table_->model().actions();
 }
 
-QString Zelle::localizedActionName(const QString& name) const {
-    return actionNames().contains(name) ? tabelle_->zellen().actionName(name) : QString();
+QString Cell::localizedActionName(const QString& name) const {
+    return actionNames().contains(name) ? table_->model().actionName(name) : QString();
 }
 
-QString Zelle::localizedActionDescription(const QString& name) const {
-    return actionNames().contains(name) ? tabelle_->zellen().actionDescription(name) : QString();
+QString Cell::localizedActionDescription(const QString& name) const {
+    return actionNames().contains(name) ? table_->model().actionDescription(name) : QString();
 }
 
 // Played once the event loop is back, so that the client's call returns at once; while one
 // action of the cell waits, more are dropped, so that a flood of calls costs nothing that stays.
-void Zelle::doAction(const QString& name) {
-    if (!isValid() || wartet_ || !actionNames().contains(name) ||
-        !detail::mouseCouldReach(tabelle_->control())) {
+void Cell::doAction(const QString& name) {
+    if (!isValid() || waiting_ || !actionNames().contains(name) ||
+        !detail::mouseCouldReach(table_->control())) {
         return;
     }
     // Orca's press action after clicks it took for failed would play the cell once more.
     if (name == pressAction() && detail::pressActionRepeatsClick(rect())) {
         return;
     }
-    wartet_ = true;
-    QTimer::singleShot(0, tabelle_->control(), [id = QAccessible::uniqueId(this), name] {
-        auto* zelle = dynamic_cast<Zelle*>(QAccessible::accessibleInterface(id));
-        if (zelle == nullptr) {
+    waiting_ = true;
+    QTimer::singleShot(0, table_->control(), [id = QAccessible::uniqueId(this), name] {
+        auto* cell = dynamic_cast<Cell*>(QAccessible::accessibleInterface(id));
+        if (cell == nullptr) {
             return; // released with its table meanwhile
         }
-        zelle->wartet_ = false;
-        if (zelle->isValid() && detail::mouseCouldReach(zelle->tabelle_->control())) {
-            zelle->tabelle_->zellen().doAction(zelle->zeile_, zelle->spalte_, name);
+        cell->waiting_ = false;
+        if (cell->isValid() && detail::mouseCouldReach(cell->table_->control())) {
+            cell->table_->model().doAction(cell->row_, cell->column_, name);
         }
     });
 }
 
-void Tabelle::pruefeGroesse() const {
-    if (zeilen_ == zellen().rowCount() && spalten_ == zellen().columnCount()) {
+void Table::checkSize() const {
+    if (rows_ == model().rowCount() && columns_ == model().columnCount()) {
         return;
     }
-    gibZellenFrei();
-    zeilen_ = zellen().rowCount();
-    spalten_ = zellen().columnCount();
-    zellen_.assign(static_cast<std::size_t>(zeilen_) * static_cast<std::size_t>(spalten_), 0);
+    releaseCells();
+    rows_ = model().rowCount();
+    columns_ = model().columnCount();
+    registered_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), 0);
 }
 
-void Tabelle::gibZellenFrei() const {
+void Table::releaseCells() const {
     // A cell the cache has already let go of (at the end of the program) is skipped there.
-    for (const QAccessible::Id id : zellen_) {
+    for (const QAccessible::Id id : registered_) {
         if (id != 0) {
             QAccessible::deleteAccessibleInterface(id);
         }
     }
-    zellen_.clear();
+    registered_.clear();
 }
 
-Tabelle::~Tabelle() {
-    gibZellenFrei();
-    if (nirgends_ != 0) {
-        QAccessible::deleteAccessibleInterface(nirgends_);
+Table::~Table() {
+    releaseCells();
+    if (nowhere_ != 0) {
+        QAccessible::deleteAccessibleInterface(nowhere_);
     }
 }
 
-QAccessibleInterface* Tabelle::child(int index) const {
-    pruefeGroesse();
+QAccessibleInterface* Table::child(int index) const {
+    checkSize();
     if (index < 0 || index >= childCount()) {
         return nullptr;
     }
-    QAccessible::Id& id = zellen_[static_cast<std::size_t>(index)];
+    QAccessible::Id& id = registered_[static_cast<std::size_t>(index)];
     if (id == 0) {
         id = QAccessible::registerAccessibleInterface(
-            new Zelle(const_cast<Tabelle*>(this), index / spalten_, index % spalten_));
+            new Cell(const_cast<Table*>(this), index / columns_, index % columns_));
     }
     return QAccessible::accessibleInterface(id);
 }
 
-int Tabelle::indexOfChild(const QAccessibleInterface* kind) const {
-    const auto* zelle = dynamic_cast<const Zelle*>(kind);
-    if (zelle == nullptr || zelle->table() != this || !zelle->isValid()) {
+int Table::indexOfChild(const QAccessibleInterface* child) const {
+    const auto* cell = dynamic_cast<const Cell*>(child);
+    if (cell == nullptr || cell->table() != this || !cell->isValid()) {
         return -1;
     }
-    return zelle->rowIndex() * columnCount() + zelle->columnIndex();
+    return cell->rowIndex() * columnCount() + cell->columnIndex();
 }
 
-QAccessibleInterface* Tabelle::cellAt(int row, int column) const {
+QAccessibleInterface* Table::cellAt(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
-        if (nirgends_ == 0 || QAccessible::accessibleInterface(nirgends_) == nullptr) {
-            nirgends_ = QAccessible::registerAccessibleInterface(
-                new Zelle(const_cast<Tabelle*>(this), -1, -1));
+        if (nowhere_ == 0 || QAccessible::accessibleInterface(nowhere_) == nullptr) {
+            nowhere_ = QAccessible::registerAccessibleInterface(
+                new Cell(const_cast<Table*>(this), -1, -1));
         }
-        return QAccessible::accessibleInterface(nirgends_);
+        return QAccessible::accessibleInterface(nowhere_);
     }
     return child(row * columnCount() + column);
 }
 
-QAccessibleInterface* Tabelle::childAt(int x, int y) const {
+QAccessibleInterface* Table::childAt(int x, int y) const {
     const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
-    for (int zeile = 0; zeile < rowCount(); ++zeile) {
-        for (int spalte = 0; spalte < columnCount(); ++spalte) {
-            if (zellen().area(zeile, spalte).contains(p)) {
-                return cellAt(zeile, spalte);
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            if (model().area(row, column).contains(p)) {
+                return cellAt(row, column);
             }
         }
     }
     return nullptr;
 }
 
-Tabelle* tabelleVon(const QWidget* control) {
-    return dynamic_cast<Tabelle*>(
+Table* tableOf(const QWidget* control) {
+    return dynamic_cast<Table*>(
         QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control)));
 }
 
@@ -333,7 +332,7 @@ namespace detail {
 QAccessibleInterface* gridInterface(QObject* object) {
     if (auto* w = qobject_cast<QWidget*>(object)) {
         if (AccessibleGrid* grid = AccessibleGrid::of(w)) {
-            return new Tabelle(grid);
+            return new Table(grid);
         }
     }
     return nullptr;
@@ -343,57 +342,57 @@ QAccessibleInterface* gridInterface(QObject* object) {
 
 AccessibleGrid::AccessibleGrid(QWidget* control, std::unique_ptr<GridCells> cells)
     : QObject(control), control_(control), cells_(std::move(cells)) {
-    gitter().insert(control, this);
+    grids().insert(control, this);
     // Qt asks for a control's interface while the control is being built (for every change
     // event, listened to or not), before the factory knows it, and keeps the plain one it
     // got: drop that so the next question reaches the factory.
-    QAccessibleInterface* da = QAccessible::queryAccessibleInterface(control);
-    if (da != nullptr && dynamic_cast<Tabelle*>(da) == nullptr) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(da));
+    QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(control);
+    if (existing != nullptr && dynamic_cast<Table*>(existing) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
     }
     // The control is told when its window becomes active or inactive.
     control->installEventFilter(this);
 }
 
 AccessibleGrid::~AccessibleGrid() {
-    gitter().remove(control_);
+    grids().remove(control_);
 }
 
 AccessibleGrid* AccessibleGrid::of(const QWidget* control) {
-    return gitter().value(control, nullptr);
+    return grids().value(control, nullptr);
 }
 
 bool AccessibleGrid::setCurrentCell(int row, int column) {
-    aktuell_ = {row, column};
-    groesse_ = {cells_->rowCount(), cells_->columnCount()};
-    return fokussiere();
+    current_ = {row, column};
+    size_ = {cells_->rowCount(), cells_->columnCount()};
+    return focusCurrent();
 }
 
 std::pair<int, int> AccessibleGrid::currentCell() const {
     // A grid of another size shows something new: it starts at its first cell.
-    if (groesse_ != std::pair(cells_->rowCount(), cells_->columnCount())) {
+    if (size_ != std::pair(cells_->rowCount(), cells_->columnCount())) {
         return {0, 0};
     }
-    return aktuell_;
+    return current_;
 }
 
-bool AccessibleGrid::fokussiere() {
-    if (groesse_ != std::pair(cells_->rowCount(), cells_->columnCount())) {
-        aktuell_ = {0, 0};
-        groesse_ = {cells_->rowCount(), cells_->columnCount()};
-        gemeldet_.reset();
+bool AccessibleGrid::focusCurrent() {
+    if (size_ != std::pair(cells_->rowCount(), cells_->columnCount())) {
+        current_ = {0, 0};
+        size_ = {cells_->rowCount(), cells_->columnCount()};
+        announced_.reset();
     }
-    if (!QAccessible::isActive() || !hatFokus(control_) || gemeldet_ == aktuell_) {
+    if (!QAccessible::isActive() || !hasFocus(control_) || announced_ == current_) {
         return false;
     }
-    Tabelle* tabelle = tabelleVon(control_);
-    QAccessibleInterface* zelle =
-        tabelle != nullptr ? tabelle->cellAt(aktuell_.first, aktuell_.second) : nullptr;
-    if (zelle == nullptr) {
+    Table* table = tableOf(control_);
+    QAccessibleInterface* cell =
+        table != nullptr ? table->cellAt(current_.first, current_.second) : nullptr;
+    if (cell == nullptr) {
         return false;
     }
-    gemeldet_ = aktuell_;
-    QAccessibleEvent e(zelle, QAccessible::Focus);
+    announced_ = current_;
+    QAccessibleEvent e(cell, QAccessible::Focus);
     QAccessible::updateAccessibility(&e);
     return true;
 }
@@ -402,21 +401,21 @@ void AccessibleGrid::cellsChanged() {
     if (!QAccessible::isActive()) {
         return;
     }
-    if (Tabelle* tabelle = tabelleVon(control_)) {
-        tabelle->meldeAenderung();
+    if (Table* table = tableOf(control_)) {
+        table->announceChange();
     }
 }
 
 bool AccessibleGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == control_) {
         if (event->type() == QEvent::WindowActivate) {
-            gemeldet_.reset();
+            announced_.reset();
             // Once Qt has told its own news of the window: the focus comes after it.
             if (QAccessible::isActive()) {
-                QTimer::singleShot(0, this, [this] { fokussiere(); });
+                QTimer::singleShot(0, this, [this] { focusCurrent(); });
             }
         } else if (event->type() == QEvent::WindowDeactivate) {
-            gemeldet_.reset();
+            announced_.reset();
         }
     }
     return QObject::eventFilter(watched, event);

@@ -65,14 +65,14 @@ class AccessibleGrid : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool fokussiere();
+    bool focusCurrent();
 
     QWidget* control_;
     std::unique_ptr<GridCells> cells_;
-    std::pair<int, int> aktuell_{0, 0};
-    std::pair<int, int> groesse_{0, 0}; // rows and columns when the current cell was set
+    std::pair<int, int> current_{0, 0};
+    std::pair<int, int> size_{0, 0}; // rows and columns when the current cell was set
     // The cell a client was last told has the focus, while the window stays active.
-    std::optional<std::pair<int, int>> gemeldet_;
+    std::optional<std::pair<int, int>> announced_;
 };
 
 namespace detail {

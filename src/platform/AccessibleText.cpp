@@ -26,9 +26,9 @@ namespace {
 // caret. Every boundary is answered here for any offset, clamped to the text: Qt's own loops
 // for ever at the text's end for sentences. The text is built anew only when it changed, since
 // Qt's bridge asks for a range's extents one offset at a time.
-class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
+class ReadOnlyText : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
-    Lesetext(QWidget* w, QAccessible::Role rolle) : QAccessibleWidget(w, rolle) {}
+    ReadOnlyText(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) {
@@ -38,14 +38,14 @@ class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
     }
 
     // The text, and something cheap that changes whenever it does.
-    virtual QString inhalt() const = 0;
-    virtual qint64 stand() const = 0;
-    const QString& jetzt() const {
-        const qint64 s = stand();
-        if (s != stand_ || !gebaut_) {
-            text_ = inhalt();
-            stand_ = s;
-            gebaut_ = true;
+    virtual QString content() const = 0;
+    virtual qint64 stamp() const = 0;
+    const QString& current() const {
+        const qint64 s = stamp();
+        if (s != stamp_ || !built_) {
+            text_ = content();
+            stamp_ = s;
+            built_ = true;
         }
         return text_;
     }
@@ -58,38 +58,38 @@ class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override {
-        const QString& s = jetzt();
+        const QString& s = current();
         start = std::clamp(start, 0, static_cast<int>(s.size()));
         end = end < 0 ? static_cast<int>(s.size())
                       : std::clamp(end, start, static_cast<int>(s.size()));
         return s.mid(start, end - start);
     }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType kind, int* start,
                          int* end) const override {
-        einheit(offset, art, start, end);
+        unit(offset, kind, start, end);
         return text(*start, *end);
     }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType kind, int* start,
                              int* end) const override {
-        einheit(offset, art, start, end);
+        unit(offset, kind, start, end);
         if (*start == 0) {
             *end = 0;
             return {};
         }
-        einheit(*start - 1, art, start, end);
+        unit(*start - 1, kind, start, end);
         return text(*start, *end);
     }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType art, int* start,
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int* start,
                             int* end) const override {
-        einheit(offset, art, start, end);
+        unit(offset, kind, start, end);
         if (*end >= characterCount()) {
             *start = *end = characterCount();
             return {};
         }
-        einheit(*end, art, start, end);
+        unit(*end, kind, start, end);
         return text(*start, *end);
     }
-    int characterCount() const override { return static_cast<int>(jetzt().size()); }
+    int characterCount() const override { return static_cast<int>(current().size()); }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = std::clamp(offset, 0, characterCount());
@@ -100,46 +100,46 @@ class Lesetext : public QAccessibleWidget, public QAccessibleTextInterface {
   private:
     // The character, word or sentence that holds the offset, clamped into the text; a line,
     // a paragraph or no boundary is the whole text.
-    void einheit(int offset, QAccessible::TextBoundaryType art, int* start, int* end) const {
-        const QString& s = jetzt();
+    void unit(int offset, QAccessible::TextBoundaryType kind, int* start, int* end) const {
+        const QString& s = current();
         const int n = static_cast<int>(s.size());
         const int o = std::clamp(offset, 0, std::max(n - 1, 0));
-        if (n == 0 || art == QAccessible::LineBoundary || art == QAccessible::ParagraphBoundary ||
-            art == QAccessible::NoBoundary) {
+        if (n == 0 || kind == QAccessible::LineBoundary || kind == QAccessible::ParagraphBoundary ||
+            kind == QAccessible::NoBoundary) {
             *start = 0;
             *end = n;
             return;
         }
-        if (art == QAccessible::CharBoundary) {
+        if (kind == QAccessible::CharBoundary) {
             *start = o;
             *end = o + 1;
             return;
         }
-        QTextBoundaryFinder f(art == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                               : QTextBoundaryFinder::Sentence,
+        QTextBoundaryFinder f(kind == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                : QTextBoundaryFinder::Sentence,
                               s);
         f.setPosition(o);
-        const qsizetype vor = f.isAtBoundary() ? o : f.toPreviousBoundary();
+        const qsizetype before = f.isAtBoundary() ? o : f.toPreviousBoundary();
         f.setPosition(o);
-        const qsizetype nach = f.toNextBoundary();
-        *start = static_cast<int>(std::max<qsizetype>(vor, 0));
-        *end = static_cast<int>(nach < 0 ? n : nach);
+        const qsizetype after = f.toNextBoundary();
+        *start = static_cast<int>(std::max<qsizetype>(before, 0));
+        *end = static_cast<int>(after < 0 ? n : after);
     }
 
     mutable QString text_;
-    mutable qint64 stand_ = 0;
-    mutable bool gebaut_ = false;
+    mutable qint64 stamp_ = 0;
+    mutable bool built_ = false;
 };
 
 // The text box: its characters where it paints them, on the screen; nowhere while scrolled out
 // of view.
-class Textbox : public Lesetext {
+class TextBox : public ReadOnlyText {
   public:
-    explicit Textbox(Memo* memo) : Lesetext(memo, QAccessible::EditableText) {}
+    explicit TextBox(Memo* memo) : ReadOnlyText(memo, QAccessible::EditableText) {}
     Memo* memo() const { return static_cast<Memo*>(widget()); }
 
-    QString inhalt() const override { return memo()->toPlainText(); }
-    qint64 stand() const override { return memo()->document()->revision(); }
+    QString content() const override { return memo()->toPlainText(); }
+    qint64 stamp() const override { return memo()->document()->revision(); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
@@ -152,27 +152,27 @@ class Textbox : public Lesetext {
         }
         QTextCursor c(memo()->document());
         c.setPosition(offset);
-        const QRect vor = memo()->cursorRect(c);
+        const QRect before = memo()->cursorRect(c);
         c.setPosition(offset + 1);
-        const QRect nach = memo()->cursorRect(c);
+        const QRect after = memo()->cursorRect(c);
         // A line's last character, its line break too, reaches to the next place on its line.
-        const int breite = nach.top() == vor.top() && nach.left() > vor.left()
-                               ? nach.left() - vor.left()
-                               : QFontMetrics(memo()->font()).averageCharWidth();
+        const int width = after.top() == before.top() && after.left() > before.left()
+                              ? after.left() - before.left()
+                              : QFontMetrics(memo()->font()).averageCharWidth();
         const QRect r =
-            QRect(vor.left(), vor.top(), breite, vor.height()) & memo()->viewport()->rect();
+            QRect(before.left(), before.top(), width, before.height()) & memo()->viewport()->rect();
         return r.isEmpty() ? QRect()
                            : QRect(memo()->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
-    int offsetAtPoint(const QPoint& punkt) const override {
-        const QPoint p = memo()->viewport()->mapFromGlobal(punkt);
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint p = memo()->viewport()->mapFromGlobal(point);
         if (!memo()->viewport()->rect().contains(p)) {
             return -1;
         }
         // The place nearest the point, which lies before or after the character it is on.
-        const int naechste = memo()->cursorForPosition(p).position();
-        for (const int k : {naechste, naechste - 1}) {
-            if (characterRect(k).contains(punkt)) {
+        const int nearest = memo()->cursorForPosition(p).position();
+        for (const int k : {nearest, nearest - 1}) {
+            if (characterRect(k).contains(point)) {
                 return k;
             }
         }
@@ -186,29 +186,29 @@ class Textbox : public Lesetext {
 };
 
 // A progress bar: read as its name and the share it shows, valued like Qt's own.
-class Balken : public Lesetext, public QAccessibleValueInterface {
+class Bar : public ReadOnlyText, public QAccessibleValueInterface {
   public:
-    explicit Balken(ProgressBar* bar) : Lesetext(bar, QAccessible::ProgressBar) {}
+    explicit Bar(ProgressBar* bar) : ReadOnlyText(bar, QAccessible::ProgressBar) {}
     ProgressBar* bar() const { return static_cast<ProgressBar*>(widget()); }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::ValueInterface) {
             return static_cast<QAccessibleValueInterface*>(this);
         }
-        return Lesetext::interface_cast(t);
+        return ReadOnlyText::interface_cast(t);
     }
     // Its name changes with the value in no program; a new name reads at the next value.
-    qint64 stand() const override {
+    qint64 stamp() const override {
         return (qint64{bar()->value()} << 40) ^ (qint64{bar()->minimum()} << 20) ^ bar()->maximum();
     }
-    QString inhalt() const override {
-        const int spanne = bar()->maximum() - bar()->minimum();
-        const int anteil = spanne > 0 ? (bar()->value() - bar()->minimum()) * 100 / spanne : 100;
-        return QStringLiteral("%1 %2%").arg(bar()->accessibleName()).arg(anteil);
+    QString content() const override {
+        const int span = bar()->maximum() - bar()->minimum();
+        const int share = span > 0 ? (bar()->value() - bar()->minimum()) * 100 / span : 100;
+        return QStringLiteral("%1 %2%").arg(bar()->accessibleName()).arg(share);
     }
     // Laid along the bar from its left edge, one line high: review finds it there.
     QRect characterRect(int offset) const override {
-        const QString& s = jetzt();
+        const QString& s = current();
         if (offset < 0 || offset >= s.size()) {
             return {};
         }
@@ -219,9 +219,9 @@ class Balken : public Lesetext, public QAccessibleValueInterface {
                       std::max(1, std::min(fm.height(), f.height())));
         return {bar()->mapToGlobal(r.topLeft()), r.size()};
     }
-    int offsetAtPoint(const QPoint& punkt) const override {
+    int offsetAtPoint(const QPoint& point) const override {
         for (int k = 0; k < characterCount(); ++k) {
-            if (characterRect(k).contains(punkt)) {
+            if (characterRect(k).contains(point)) {
                 return k;
             }
         }
@@ -238,10 +238,10 @@ class Balken : public Lesetext, public QAccessibleValueInterface {
 
 QAccessibleInterface* readableInterface(QObject* object) {
     if (auto* memo = dynamic_cast<Memo*>(object)) {
-        return new Textbox(memo);
+        return new TextBox(memo);
     }
     if (auto* bar = dynamic_cast<ProgressBar*>(object)) {
-        return new Balken(bar);
+        return new Bar(bar);
     }
     // The panel holds the window's status: a screen reader leaves its progress bars' changes
     // unspoken, which it would otherwise speak every few seconds as bare percentages.

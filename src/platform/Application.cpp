@@ -1,7 +1,7 @@
 // The application object: a kept key's release stays away from the screen reader.
 #include "platform/Application.h"
 
-#include "platform/x11/Schirmleserklick.h"
+#include "platform/x11/ScreenReaderClick.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -34,7 +34,7 @@ bool modifiesOthers(int key) {
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    x11::verwirfSchirmleserWiederholung();
+    x11::dropScreenReaderRepeat();
 }
 
 Application::~Application() = default;

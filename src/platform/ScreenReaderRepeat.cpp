@@ -9,26 +9,26 @@ namespace ui::detail {
 
 namespace {
 
-struct Verworfen {
-    QPoint ort;
-    QElapsedTimer seit;
+struct Dropped {
+    QPoint where;
+    QElapsedTimer since;
 };
-std::optional<Verworfen> verworfen;
+std::optional<Dropped> dropped;
 
 } // namespace
 
 void noteDroppedRepeat(const QPoint& where) {
-    verworfen = Verworfen{where, {}};
-    verworfen->seit.start();
+    dropped = Dropped{where, {}};
+    dropped->since.start();
 }
 
 bool pressActionRepeatsClick(const QRect& area) {
-    const bool wiederholt =
-        verworfen && verworfen->seit.elapsed() <= 1000 && area.contains(verworfen->ort);
-    if (wiederholt) {
-        verworfen.reset();
+    const bool repeated =
+        dropped && dropped->since.elapsed() <= 1000 && area.contains(dropped->where);
+    if (repeated) {
+        dropped.reset();
     }
-    return wiederholt;
+    return repeated;
 }
 
 } // namespace ui::detail

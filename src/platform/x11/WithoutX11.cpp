@@ -1,5 +1,5 @@
 // The forms' questions to the X server where there is none: no answers, nothing done.
-#include "platform/x11/Schirmleserklick.h"
+#include "platform/x11/ScreenReaderClick.h"
 #include "platform/x11/WindowSystem.h"
 
 namespace ui::x11 {
@@ -18,6 +18,6 @@ void mapAgain(QWidget*) {}
 
 void watchWindows(void (*)(QWidget*)) {}
 
-void verwirfSchirmleserWiederholung() {}
+void dropScreenReaderRepeat() {}
 
 } // namespace ui::x11

@@ -7,6 +7,6 @@ namespace ui::x11 {
 // From the first call on, while assistive technology is active, drops a press that merely
 // repeats the screen reader's synthetic click before it (see ScreenReaderRepeat.h), with its
 // release. Needs the application.
-void verwirfSchirmleserWiederholung();
+void dropScreenReaderRepeat();
 
 } // namespace ui::x11
