@@ -179,19 +179,7 @@ int main(int argc, char* argv[]) {
         vorbei = false;
         for (int zug = 0; zug < ZuegeJeSpiel && !vorbei; ++zug) {
             const Brett vorher = lies(d, fenster, Groesse);
-            std::vector<Punkt> verdeckt;
-            for (int s = 1; s <= Groesse; ++s) {
-                for (int t = 1; t <= Groesse; ++t) {
-                    if (vorher.bei(s, t) == Zustand::Verdeckt) {
-                        verdeckt.push_back(zelle(s, t));
-                    }
-                }
-            }
-            if (verdeckt.empty()) {
-                abbruch("a running game with no hidden cell");
-            }
-            const Punkt p = verdeckt[std::uniform_int_distribution<std::size_t>(0, verdeckt.size() -
-                                                                                       1)(zufall)];
+            const Punkt p = zufaelligVerdeckt(vorher, Groesse, zufall);
             const double zeit = missKlick(d, fenster, p, Links);
             const Brett nachher = lies(d, fenster, Groesse);
             vorbei = nachher.explodiert || nachher.verdeckt <= Minen;

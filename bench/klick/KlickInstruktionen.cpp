@@ -140,19 +140,7 @@ int main(int argc, char* argv[]) {
         vorbei = false;
         for (int zug = 0; zug < 3 && !vorbei; ++zug) {
             const Brett vorher = lies(d, fenster, Groesse);
-            std::vector<Punkt> verdeckt;
-            for (int s = 1; s <= Groesse; ++s) {
-                for (int t = 1; t <= Groesse; ++t) {
-                    if (vorher.bei(s, t) == Zustand::Verdeckt) {
-                        verdeckt.push_back(zelle(s, t));
-                    }
-                }
-            }
-            if (verdeckt.empty()) {
-                abbruch("a running game with no hidden cell");
-            }
-            const Punkt p = verdeckt[std::uniform_int_distribution<std::size_t>(0, verdeckt.size() -
-                                                                                       1)(zufall)];
+            const Punkt p = zufaelligVerdeckt(vorher, Groesse, zufall);
             zaehlung.null();
             missKlick(d, fenster, p, Links);
             nachklang();

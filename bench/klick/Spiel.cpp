@@ -202,4 +202,19 @@ double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWa
     return ms;
 }
 
+Punkt zufaelligVerdeckt(const Brett& brett, int groesse, std::mt19937& zufall) {
+    std::vector<Punkt> verdeckt;
+    for (int s = 1; s <= groesse; ++s) {
+        for (int t = 1; t <= groesse; ++t) {
+            if (brett.bei(s, t) == Zustand::Verdeckt) {
+                verdeckt.push_back(zelle(s, t));
+            }
+        }
+    }
+    if (verdeckt.empty()) {
+        abbruch("a running game with no hidden cell");
+    }
+    return verdeckt[std::uniform_int_distribution<std::size_t>(0, verdeckt.size() - 1)(zufall)];
+}
+
 } // namespace klick

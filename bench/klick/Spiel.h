@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 #include <sys/types.h>
@@ -68,6 +69,8 @@ struct Brett {
     }
 };
 Brett lies(Display* d, Window w, int groesse);
+// A hidden cell of `brett` drawn at random, in the window; ends the benchmark if there is none.
+Punkt zufaelligVerdeckt(const Brett& brett, int groesse, std::mt19937& zufall);
 
 // A new game through the real dialog, its size chosen if asked, after clearing a shown outcome
 // first if the game is over; waits until the window shows the fresh board. Returns ms from the
