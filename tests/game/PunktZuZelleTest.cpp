@@ -1,6 +1,6 @@
 // Screen geometry: rounding to the nearest centre, the 9-pixel tolerance and the wrap.
-#include "game/Raster.h"
 #include "Orakel.h"
+#include "game/Raster.h"
 #include "game/Spielfeld.h"
 
 #include <gtest/gtest.h>

@@ -178,4 +178,4 @@ TEST(Info, BehaeltSeinenPlatz) {
 
 } // namespace
 
-#include "InfoTest.moc"
+#include "InfoDialogTest.moc"

@@ -1,8 +1,8 @@
 // Moves: reveal, flag, the cascade against a flood-fill oracle, the percentage and the outcome.
-#include "game/Zug.h"
 #include "Orakel.h"
 #include "game/Aufbau.h"
 #include "game/Spielfeld.h"
+#include "game/Zug.h"
 
 #include <gtest/gtest.h>
 

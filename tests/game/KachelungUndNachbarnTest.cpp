@@ -1,6 +1,6 @@
 // The tiling: shapes and the wrapped neighbour order (the shades are checked as painted).
-#include "game/Spielfeld.h"
 #include "Orakel.h"
+#include "game/Spielfeld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Setting up a game: mine totals, placement with repeats, counts and the untouched remainder.
-#include "game/Aufbau.h"
 #include "Orakel.h"
+#include "game/Aufbau.h"
 #include "game/Spielfeld.h"
 
 #include <gtest/gtest.h>
