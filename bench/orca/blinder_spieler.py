@@ -1,6 +1,7 @@
-# A blind player's benchmark: whole 10 x 10 games played with Orca's keys and speech alone.
+# A blind player's benchmark: whole games played with Orca's keys and speech alone.
 """Run as: dbus-run-session -- /usr/bin/python3 blinder_spieler.py PROGRAM [KLICKS] [SAAT]
-[halten] [vertrauen], in an X server with openbox (see tests/e2e/mit-xvfb.sh --openbox). With
+[halten] [vertrauen] [24], in an X server with openbox (see tests/e2e/mit-xvfb.sh --openbox).
+The games are 10 x 10, or 24 x 24 with `24` (picked in the new game dialog). With
 `halten` the click keys are held about 100 ms, as a hand holds them; else xdotool releases them
 after a few ms, as a program sends them. With `vertrauen` the player trusts the notifications: it
 keeps the board in mind, takes each move's result from its notification, reads again only the
@@ -13,7 +14,8 @@ cells in an order drawn from SAAT and sets and takes off a flag now and then, un
 click keys were pressed in whole games. Per game it prints won/lost, moves, keys, keys per move,
 the median and p90 time from a click key to the spoken result, doubled clicks (a click key
 answered by two results), Orca's own repeats (its debug file's "Pointer didn't move"), stale
-reads (flat review reading the played cell's old word after the result was spoken) and the speech
+reads (flat review reading the played cell's old word after the result was spoken; how many of
+them on the cell played just before, where the focus stays) and the speech
 before the result (what Orca said between the click key and the result, rendered by espeak-ng as
 Orca's default voice speaks it).
 """
@@ -35,6 +37,7 @@ ERGEBNIS = re.compile(r"^notification (\S+?)[,.]")
 ZEILEN = re.compile(r"(alle Zeilen|Zeilen? (\d+)(?: bis (\d+))?)")
 HALTEN = False  # whether click keys are held as a hand holds them
 VERTRAUEN = False  # whether the player trusts the notifications
+HOEHE = 10  # the board's rows and columns
 PFEIL = {"Nach", "links", "rechts"}  # the side arrows share a line with the board's middle row
 
 
@@ -74,8 +77,9 @@ class Spieler(orca_test.MitOrca):
         return not oben.startswith("Minen:")
 
     def neues_spiel(self):
-        """A new game through the dialog with plain clicks; returns the doubled clicks seen: a
-        click that clears the outcome and opens the dialog too, or an OK that plays a cell."""
+        """A new game of HOEHE x HOEHE through the dialog with plain clicks; returns the doubled
+        clicks seen: a click that clears the outcome and opens the dialog too, or an OK that
+        plays a cell."""
         doppelt = 0
         for _ in range(4):
             if self.im_dialog():  # left open by a doubled click of a game before
@@ -89,6 +93,17 @@ class Spieler(orca_test.MitOrca):
             if self.im_dialog():
                 doppelt += 0 if zeile.startswith("[Neues Spiel]") else 1
                 break
+        self.neue_flachansicht()
+        groesse = f"{HOEHE} mal {HOEHE} Felder"
+        # Word by word from the top of the dialog: each size is one item.
+        self.druecke("Insert+KP_Home")
+        for _ in range(16):
+            if self.druecke("KP_Right") == groesse:
+                break
+        if self.orca.gesagt[-1] != groesse:
+            raise AssertionError(f"no choice {groesse!r} in the dialog")
+        self.tasten += 1
+        orca_test.taste("KP_Divide")
         self.neue_flachansicht()
         self.druecke("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
         self.druecke("KP_Left", bedingung=lambda s: s == "OK")
@@ -106,12 +121,12 @@ class Spieler(orca_test.MitOrca):
         """The board as flat review reads it now, from the top: rows of words."""
         self.druecke("Insert+KP_Home")
         reihen = []
-        for _ in range(14):
+        for _ in range(HOEHE + 4):
             zeile = self.druecke("KP_Page_Up")
             reihe = brettzeile(zeile)
             if reihe:
                 reihen.append(reihe[0])
-                if len(reihen) == 10:
+                if len(reihen) == HOEHE:
                     break
             elif reihen and not set(zeile.split()) <= PFEIL:
                 break
@@ -122,7 +137,7 @@ class Spieler(orca_test.MitOrca):
         self.druecke("Insert+KP_Home")
         gefunden = 0
         davor = 0
-        for _ in range(14):
+        for _ in range(HOEHE + 4):
             reihe = brettzeile(self.druecke("KP_Page_Up"))
             if reihe:
                 if gefunden == zeile:
@@ -183,6 +198,7 @@ def spiele(spieler, zufall, klicks_frei, zahlen):
     ergebnis = "offen"
     spieler.neue_flachansicht()
     brett = spieler.lies_brett()
+    letzte = None  # the cell played last
     while klicks_frei - zahlen["klicks"] > 0:
         verdeckt = [(z, s) for z, r in enumerate(brett) for s, w in enumerate(r) if w == "verdeckt"]
         if not verdeckt:
@@ -197,12 +213,15 @@ def spiele(spieler, zufall, klicks_frei, zahlen):
             # Read the board again as it stands in flat review, taken anew only when it still
             # shows the played cell's old word.
             brett = spieler.lies_brett()
-            if len(brett) == 10 and brett[zeile][spalte] != wort:
+            if len(brett) == HOEHE and brett[zeile][spalte] != wort:
                 zahlen["veraltet"] += 1
+                # A second move on one cell leaves the focus where it was.
+                zahlen["veraltet_gleich"] += (zeile, spalte) == letzte
                 spieler.neue_flachansicht()
                 spieler.tasten += 2
                 brett = spieler.lies_brett()
-        if ergebnis != "offen" or len(brett) != 10:
+            letzte = (zeile, spalte)
+        if ergebnis != "offen" or len(brett) != HOEHE:
             if os.environ.get("BLIND_DEBUG"):
                 print("END", ergebnis, len(brett), spieler.orca.gesagt[-20:], file=sys.stderr)
             break
@@ -275,7 +294,7 @@ class Gedaechtnis:
 def spiele_vertrauend(spieler, zufall, klicks_frei, zahlen):
     """One whole game as a player who trusts the notifications, its figures into `zahlen`."""
     zahlen["doppelt"] += spieler.neues_spiel()
-    kopf = Gedaechtnis(spieler)
+    kopf = Gedaechtnis(spieler, HOEHE)
     ergebnis = "offen"
     letzte = None  # the cell played last, which keeps the focus
     while klicks_frei - zahlen["klicks"] > 0:
@@ -337,21 +356,23 @@ def p90(werte):
 
 def main():
     if len(sys.argv) < 2:
-        sys.exit("usage: blinder_spieler.py PROGRAM [KLICKS] [SAAT] [halten] [vertrauen]")
+        sys.exit("usage: blinder_spieler.py PROGRAM [KLICKS] [SAAT] [halten] [vertrauen] [24]")
     orca_test.PROGRAMM = sys.argv[1]
     klicks = int(sys.argv[2]) if len(sys.argv) > 2 else 100
     zufall = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
     global HALTEN
     global VERTRAUEN
+    global HOEHE
     HALTEN = "halten" in sys.argv[4:]
     VERTRAUEN = "vertrauen" in sys.argv[4:]
+    HOEHE = 24 if "24" in sys.argv[4:] else 10
     Spieler.setUpClass()
     try:
         spieler = Spieler()
         alle = []
         print(
             "game result   moves keys keys/move median_s p90_s doubled orca_repeats stale "
-            "before_result_median_s"
+            "stale_same_cell before_result_median_s"
         )
         while sum(z["klicks"] for z in alle) < klicks:
             z = {
@@ -361,6 +382,7 @@ def main():
                 "doppelt": 0,
                 "orca": 0,
                 "veraltet": 0,
+                "veraltet_gleich": 0,
                 "klicks": 0,
             }
             spieler.tasten = 0
@@ -379,7 +401,7 @@ def main():
                 f"{len(alle):4} {z['ergebnis']:9} {z['zuege']:5} {z['tasten']:4} "
                 f"{z['tasten'] / max(1, z['zuege']):9.1f} "
                 f"{statistics.median(z['zeiten']) if z['zeiten'] else float('nan'):8.2f} "
-                f"{p90(z['zeiten']):5.2f} {z['doppelt']:7} {z['orca']:12} {z['veraltet']:5} "
+                f"{p90(z['zeiten']):5.2f} {z['doppelt']:7} {z['orca']:12} {z['veraltet']:5} {z['veraltet_gleich']:15} "
                 f"{statistics.median(z['vorher']) if z['vorher'] else float('nan'):6.2f}",
                 flush=True,
             )
@@ -390,7 +412,8 @@ def main():
             f"{zuege} click keys, {sum(z['tasten'] for z in alle) / max(1, zuege):.1f} keys per "
             f"move, latency median {statistics.median(zeiten):.2f} s p90 {p90(zeiten):.2f} s, "
             f"doubled {sum(z['doppelt'] for z in alle)}, Orca's repeats "
-            f"{sum(z['orca'] for z in alle)}, stale reads {sum(z['veraltet'] for z in alle)}, "
+            f"{sum(z['orca'] for z in alle)}, stale reads {sum(z['veraltet'] for z in alle)} "
+            f"({sum(z['veraltet_gleich'] for z in alle)} on the cell played just before), "
             f"speech before the result median "
             f"{statistics.median([v for z in alle for v in z['vorher']] or [float('nan')]):.2f} s "
             f"max {max([v for z in alle for v in z['vorher']] or [float('nan')]):.2f} s",

@@ -9,6 +9,7 @@ with a time limit, for what Orca speaks next.
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -250,6 +251,8 @@ class MitOrca(unittest.TestCase):
                 f.write("\n".join(cls.orca.gesagt) + "\n")
             with open(os.environ["ORCA_MITSCHRIFT"] + ".debug", "w", encoding="utf-8") as f:
                 f.write("\n".join(cls.orca.zeilen) + "\n")
+            if os.path.exists(getattr(cls, "meldungen", "")):
+                shutil.copyfile(cls.meldungen, os.environ["ORCA_MITSCHRIFT"] + ".spiel")
         cls.ordner.cleanup()
 
     def sage(self, *tasten, bedingung, frist=FRIST):
