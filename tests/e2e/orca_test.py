@@ -392,6 +392,10 @@ class MitOrca(unittest.TestCase):
                 wort = self.orca.warte(ab, lambda s: True)
                 if wort is None:
                     break  # the last word: nothing more to read
+                # A click that reached the game a second time played with the next key.
+                self.assertFalse(
+                    wort.startswith("notification"), f"a click acted again after it: {wort!r}"
+                )
                 if wort != "verdeckt":
                     continue
                 self.orca.lies()
