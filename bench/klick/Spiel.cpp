@@ -29,10 +29,15 @@ QRect um(Punkt p) {
     return {p.x - 8, p.y - 8, 16, 16};
 }
 
-// ms from `los` until the pixels of `b` differ from `vorher`.
+// ms from `los` until the pixels of `b` differ from `vorher`. The click returns once the server
+// has handled the release and the first look comes a pause after: so the looks fall where they
+// fell when they went through the clicks' connection, whose first look the server answered with
+// the release. The times come in steps of a pause and a round trip, and looks a little earlier
+// move a repaint near a step's edge by a whole step.
 double bisAnders(const Anschluss& x, quint32 w, const QRect& b, const QImage& vorher,
                  Uhr::time_point los) {
     for (;;) {
+        schlafe(0.2);
         const QImage jetzt = xserver::bild(w, b, x.c.get());
         const Uhr::time_point da = Uhr::now();
         if (!jetzt.isNull() && jetzt != vorher) {
@@ -41,7 +46,6 @@ double bisAnders(const Anschluss& x, quint32 w, const QRect& b, const QImage& vo
         if (millisekunden(los, da) > 5000 * geduld) {
             abbruch("a click changed no pixel");
         }
-        schlafe(0.2);
     }
 }
 

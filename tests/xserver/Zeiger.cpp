@@ -72,7 +72,7 @@ std::chrono::steady_clock::time_point Zeiger::klicke(int x, int y, int knopf) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     loese(knopf);
     const auto los = std::chrono::steady_clock::now();
-    XFlush(als(anzeige_));
+    synchron();
     return los;
 }
 

@@ -22,7 +22,8 @@ class Zeiger {
     void druecke(int knopf);
     void loese(int knopf);
     // A click at a screen position as a player gives it: the press, handled by the server before
-    // a pause of 30 ms, then the release. Returns the moment the release went.
+    // a pause of 30 ms, then the release. Returns, once the server has handled the release too,
+    // the moment the release went.
     std::chrono::steady_clock::time_point klicke(int x, int y, int knopf);
     // Returns once the server has handled everything sent so far, so that the events are in
     // the receiving clients' queues before anything that is sent after.
