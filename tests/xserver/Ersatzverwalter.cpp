@@ -39,6 +39,9 @@ Ersatzverwalter::~Ersatzverwalter() {
         xcb_delete_property(c_, wurzel_, atom(c_, name));
     }
     xcb_destroy_window(c_, pruef_);
+    // Disconnecting sends nothing still buffered: without this the announcement stayed on the
+    // root for every test after.
+    intern::gleicheAb(c_);
     xcb_disconnect(c_);
 }
 
