@@ -2,8 +2,8 @@
 // release to the first changed pixels that the X server holds, for the game on 24 x 24 and,
 // round by round, for a plain Xlib client that puts a 22 x 22 image at each click and for a Qt
 // widget of the board's size that repaints all of itself in one colour on each click.
+#include "Messung.h"
 #include "Spiel.h"
-#include "XMessung.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-using namespace xmessung;
+using namespace messung;
 using namespace klick;
 
 namespace {
@@ -38,11 +38,10 @@ struct Reihe {
 // the Xlib window, of the game's window size, at its top right; the game is centred between them.
 struct Vergleich {
     std::unique_ptr<Programm> xlib, qt;
-    Window xlibFenster = None, qtFenster = None;
+    quint32 xlibFenster = 0, qtFenster = 0;
 };
 
-std::unique_ptr<Vergleich> vergleiche(const XServer& server) {
-    Display* d = server.anzeige();
+std::unique_ptr<Vergleich> vergleiche(const XServer& server, const Anschluss& x) {
     const std::string seite = std::to_string((Groesse + 1) * Pitch);
     auto v = std::make_unique<Vergleich>();
     v->xlib = std::make_unique<Programm>(
@@ -53,11 +52,11 @@ std::unique_ptr<Vergleich> vergleiche(const XServer& server) {
         server, std::vector<std::string>{KLICK_BASIS, seite, seite, "0", "0"});
     for (auto [programm, fenster] :
          {std::pair{v->xlib.get(), &v->xlibFenster}, std::pair{v->qt.get(), &v->qtFenster}}) {
-        *fenster = warteAufFenster(d, programm->pid(), nullptr, 20000);
-        if (*fenster == None) {
+        *fenster = warteAufFenster(x, programm->pid(), nullptr, 20000);
+        if (*fenster == 0) {
             abbruch("a baseline showed no window");
         }
-        warteAufBild(d, *fenster);
+        warteAufBild(x, *fenster);
     }
     return v;
 }
@@ -69,15 +68,15 @@ Punkt daneben(Punkt p, std::size_t k) {
 }
 
 // The baselines' clicks of a round, in an order that turns round by round.
-void vergleichsKlicks(Display* d, const Vergleich& v, Reihe& r, unsigned knopf) {
+void vergleichsKlicks(Anschluss& x, const Vergleich& v, Reihe& r, int knopf) {
     const std::size_t k = r.spiel.size();
     const Punkt xlibPunkt = daneben(zelle(Groesse / 2, Groesse / 2), k);
     const Punkt qtPunkt = daneben({(Groesse + 1) * Pitch / 2, (Groesse + 1) * Pitch / 2}, k);
     for (int n = 0; n < 2; ++n) {
         if ((static_cast<int>(k) + n) % 2 == 0) {
-            r.xlib.push_back(missKlick(d, v.xlibFenster, xlibPunkt, knopf));
+            r.xlib.push_back(missKlick(x, v.xlibFenster, xlibPunkt, knopf));
         } else {
-            r.qt.push_back(missKlick(d, v.qtFenster, qtPunkt, knopf));
+            r.qt.push_back(missKlick(x, v.qtFenster, qtPunkt, knopf));
         }
     }
 }
@@ -119,32 +118,32 @@ int main(int argc, char* argv[]) {
 
     // Wide enough that the game, centred, never overlaps the baselines left and right of it.
     const XServer server(2560, 1440);
-    Display* d = server.anzeige();
+    Anschluss x;
     const Programm spiel(server, {programm});
-    const Window fenster = warteAufFenster(d, spiel.pid(), "Oktaquad", 20000);
-    if (fenster == None) {
+    const quint32 fenster = warteAufFenster(x, spiel.pid(), "Oktaquad", 20000);
+    if (fenster == 0) {
         abbruch("the game showed no window");
     }
-    warteAufBild(d, fenster);
-    neuesSpiel(d, spiel.pid(), fenster, Groesse, true, false);
-    const std::unique_ptr<Vergleich> v = vergleiche(server);
+    warteAufBild(x, fenster);
+    neuesSpiel(x, spiel.pid(), fenster, Groesse, true, false);
+    const std::unique_ptr<Vergleich> v = vergleiche(server, x);
     const Punkt mitte = zelle(Groesse / 2, Groesse / 2);
     const Punkt qtMitte{(Groesse + 1) * Pitch / 2, (Groesse + 1) * Pitch / 2};
 
     // Rounds in which the game's click is known to count beforehand: the three take their turns
     // in one of the six orders, a different one round by round, so that none always follows the
     // same other.
-    const auto runden = [&](Reihe& r, Punkt ort, Punkt mess, unsigned knopf) {
+    const auto runden = [&](Reihe& r, Punkt ort, Punkt mess, int knopf) {
         static constexpr int Folgen[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1},
                                              {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
         for (std::size_t k = 0; k < n; ++k) {
             for (const int wer : Folgen[k % 6]) {
                 if (wer == 0) {
-                    r.spiel.push_back(missKlick(d, fenster, daneben(ort, k), mess, knopf));
+                    r.spiel.push_back(missKlick(x, fenster, daneben(ort, k), mess, knopf));
                 } else if (wer == 1) {
-                    r.xlib.push_back(missKlick(d, v->xlibFenster, daneben(mitte, k), knopf));
+                    r.xlib.push_back(missKlick(x, v->xlibFenster, daneben(mitte, k), knopf));
                 } else {
-                    r.qt.push_back(missKlick(d, v->qtFenster, daneben(qtMitte, k), knopf));
+                    r.qt.push_back(missKlick(x, v->qtFenster, daneben(qtMitte, k), knopf));
                 }
             }
         }
@@ -171,17 +170,17 @@ int main(int argc, char* argv[]) {
         if (++spiele > 50 * klicks + 50) {
             abbruch("too few large cascades or one-cell reveals");
         }
-        const double ms = neuesSpiel(d, spiel.pid(), fenster, Groesse, false, vorbei);
+        const double ms = neuesSpiel(x, spiel.pid(), fenster, Groesse, false, vorbei);
         if (ms > 0 && neu.spiel.size() < n) {
             neu.spiel.push_back(ms);
-            vergleichsKlicks(d, *v, neu, Links);
+            vergleichsKlicks(x, *v, neu, Links);
         }
         vorbei = false;
         for (int zug = 0; zug < ZuegeJeSpiel && !vorbei; ++zug) {
-            const Brett vorher = lies(d, fenster, Groesse);
+            const Brett vorher = lies(x, fenster, Groesse);
             const Punkt p = zufaelligVerdeckt(vorher, Groesse, zufall);
-            const double zeit = missKlick(d, fenster, p, Links);
-            const Brett nachher = lies(d, fenster, Groesse);
+            const double zeit = missKlick(x, fenster, p, Links);
+            const Brett nachher = lies(x, fenster, Groesse);
             vorbei = nachher.explodiert || nachher.verdeckt <= Minen;
             if (nachher.explodiert) {
                 break;
@@ -196,7 +195,7 @@ int main(int argc, char* argv[]) {
             }
             if (r != nullptr) {
                 r->spiel.push_back(zeit);
-                vergleichsKlicks(d, *v, *r, Links);
+                vergleichsKlicks(x, *v, *r, Links);
             }
         }
     }

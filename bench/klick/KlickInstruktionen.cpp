@@ -3,8 +3,8 @@
 // each kind (callgrind_control), so that a dump holds everything the process did from the X
 // events of the click to the flush of its repaint. Run by bench/klick/instruktionen.sh, which
 // reads the dumps; prints one line per dump of one click: its kind and the file.
+#include "Messung.h"
 #include "Spiel.h"
-#include "XMessung.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-using namespace xmessung;
+using namespace messung;
 using namespace klick;
 
 namespace {
@@ -81,16 +81,16 @@ int main(int argc, char* argv[]) {
     setzeGeduld(50);
 
     const XServer server(1280, 1024);
-    Display* d = server.anzeige();
+    Anschluss x;
     // Counting starts only when asked: the start-up is not what is counted.
     const Programm spiel(server, {VALGRIND, "--tool=callgrind", "--instr-atstart=no",
                                   "--callgrind-out-file=" + ausgabe + "/callgrind.out", programm});
-    const Window fenster = warteAufFenster(d, spiel.pid(), "Oktaquad", 20000);
-    if (fenster == None) {
+    const quint32 fenster = warteAufFenster(x, spiel.pid(), "Oktaquad", 20000);
+    if (fenster == 0) {
         abbruch("the game showed no window");
     }
-    warteAufBild(d, fenster);
-    neuesSpiel(d, spiel.pid(), fenster, Groesse, true, false);
+    warteAufBild(x, fenster);
+    neuesSpiel(x, spiel.pid(), fenster, Groesse, true, false);
     Zaehlung zaehlung(spiel.pid(), ausgabe);
     zaehlung.befehl("-i on");
     const Punkt mitte = zelle(Groesse / 2, Groesse / 2);
@@ -104,20 +104,20 @@ int main(int argc, char* argv[]) {
     // counted on its own, so that a one-off cost (a glyph rendered for the first time) shows as
     // one click's and not in the median.
     for (int k = 0; k < 2; ++k) {
-        missKlick(d, fenster, daneben(mitte, k), mitte, Rechts);
+        missKlick(x, fenster, daneben(mitte, k), mitte, Rechts);
     }
     nachklang();
     for (int k = 0; k < klicks; ++k) {
         zaehlung.null();
-        missKlick(d, fenster, daneben(mitte, k), mitte, Rechts);
+        missKlick(x, fenster, daneben(mitte, k), mitte, Rechts);
         nachklang();
         zaehlung.ablegen("flag_toggle");
     }
-    missKlick(d, fenster, pfeilOben(Groesse), mitte, Links);
+    missKlick(x, fenster, pfeilOben(Groesse), mitte, Links);
     nachklang();
     for (int k = 0; k < klicks; ++k) {
         zaehlung.null();
-        missKlick(d, fenster, daneben(pfeilOben(Groesse), k), mitte, Links);
+        missKlick(x, fenster, daneben(pfeilOben(Groesse), k), mitte, Links);
         nachklang();
         zaehlung.ablegen("scroll");
     }
@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
         if (++spiele > 50 * klicks + 50) {
             abbruch("too few large cascades or one-cell reveals");
         }
-        neuesSpiel(d, spiel.pid(), fenster, Groesse, false, vorbei, [&] { zaehlung.null(); });
+        neuesSpiel(x, spiel.pid(), fenster, Groesse, false, vorbei, [&] { zaehlung.null(); });
         nachklang();
         if (neue < klicks) {
             ++neue;
@@ -139,12 +139,12 @@ int main(int argc, char* argv[]) {
         }
         vorbei = false;
         for (int zug = 0; zug < 3 && !vorbei; ++zug) {
-            const Brett vorher = lies(d, fenster, Groesse);
+            const Brett vorher = lies(x, fenster, Groesse);
             const Punkt p = zufaelligVerdeckt(vorher, Groesse, zufall);
             zaehlung.null();
-            missKlick(d, fenster, p, Links);
+            missKlick(x, fenster, p, Links);
             nachklang();
-            const Brett nachher = lies(d, fenster, Groesse);
+            const Brett nachher = lies(x, fenster, Groesse);
             vorbei = nachher.explodiert || nachher.verdeckt <= Minen;
             const int dazu = nachher.offen - vorher.offen;
             if (!nachher.explodiert && dazu == 1 && einzeln < klicks) {

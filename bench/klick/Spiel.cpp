@@ -1,9 +1,15 @@
 // Playing the game's main window through the X server.
 #include "Spiel.h"
 
+#include "Messung.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
 #include <cstdint>
 
-using namespace xmessung;
+using namespace messung;
 
 namespace klick {
 
@@ -19,32 +25,64 @@ constexpr Punkt Ok{56, 107};
 double geduld = 1;
 
 // The 16 x 16 pixels round a point.
-Bereich um(Punkt p) {
+QRect um(Punkt p) {
     return {p.x - 8, p.y - 8, 16, 16};
 }
 
-// ms from `los` until the pixels of `b` differ from `vorher`.
-double bisAnders(Display* d, Window w, const Bereich& b, const std::vector<std::uint32_t>& vorher,
+// ms from `los` until the pixels of `b` differ from `vorher`. The click returns once the server
+// has handled the release and the first look comes a pause after: so the looks fall where they
+// fell when they went through the clicks' connection, whose first look the server answered with
+// the release. The times come in steps of a pause and a round trip, and looks a little earlier
+// move a repaint near a step's edge by a whole step.
+double bisAnders(const Anschluss& x, quint32 w, const QRect& b, const QImage& vorher,
                  Uhr::time_point los) {
     for (;;) {
-        const std::vector<std::uint32_t> jetzt = pixel(d, w, b);
+        schlafe(0.2);
+        const QImage jetzt = xserver::bild(w, b, x.c.get());
         const Uhr::time_point da = Uhr::now();
-        if (!jetzt.empty() && jetzt != vorher) {
+        if (!jetzt.isNull() && jetzt != vorher) {
             return millisekunden(los, da);
         }
         if (millisekunden(los, da) > 5000 * geduld) {
             abbruch("a click changed no pixel");
         }
-        schlafe(0.2);
     }
 }
 
-bool ueberlappen(const Bereich& a, const Bereich& b) {
-    return a.x < b.x + b.breite && b.x < a.x + a.breite && a.y < b.y + b.hoehe &&
-           b.y < a.y + a.hoehe;
+// The program's viewable top-level window with that title (any if none is given), or 0.
+quint32 sichtbaresFenster(const Anschluss& x, pid_t pid, const char* titel) {
+    for (const quint32 w : xserver::fensterVon(pid, x.c.get())) {
+        if (titel == nullptr ||
+            xserver::text(w, "WM_NAME", x.c.get()) == QString::fromUtf8(titel)) {
+            return w;
+        }
+    }
+    return 0;
+}
+
+// Whether every pixel of the picture has a colour other than black; false for none.
+bool ueberallBemalt(const QImage& bild) {
+    if (bild.isNull()) {
+        return false;
+    }
+    for (int y = 0; y < bild.height(); ++y) {
+        const auto* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+        for (int x = 0; x < bild.width(); ++x) {
+            if ((zeile[x] & 0xffffffu) == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
+
+Anschluss::Anschluss() : c(xserver::verbinde()) {
+    if (!c || !zeiger.bereit()) {
+        abbruch("cannot connect to the X server, or it has no XTest extension");
+    }
+}
 
 Punkt zelle(int s, int t) {
     return {BrettLinks + s * Pitch, BrettOben + t * Pitch};
@@ -67,26 +105,21 @@ void setzeGeduld(double faktor) {
     geduld = faktor;
 }
 
-Window warteAufFenster(Display* d, pid_t pid, const char* titel, double ms) {
+quint32 warteAufFenster(const Anschluss& x, pid_t pid, const char* titel, double ms) {
     const Uhr::time_point los = Uhr::now();
     while (millisekunden(los, Uhr::now()) < ms * geduld) {
-        if (const Window w = sichtbaresFenster(d, pid, titel); w != None) {
+        if (const quint32 w = sichtbaresFenster(x, pid, titel); w != 0) {
             return w;
         }
         schlafe(5);
     }
-    return None;
+    return 0;
 }
 
-void warteAufBild(Display* d, Window w) {
+void warteAufBild(const Anschluss& x, quint32 w) {
     const Uhr::time_point los = Uhr::now();
     for (;;) {
-        const Bereich b = aufDemSchirm(d, w);
-        bool schwarz = b.breite == 0;
-        for (const std::uint32_t wert : pixel(d, w, {0, 0, b.breite, b.hoehe})) {
-            schwarz = schwarz || wert == 0;
-        }
-        if (!schwarz) {
+        if (ueberallBemalt(xserver::bild(w, {}, x.c.get()))) {
             return;
         }
         if (millisekunden(los, Uhr::now()) > 20000 * geduld) {
@@ -96,31 +129,30 @@ void warteAufBild(Display* d, Window w) {
     }
 }
 
-double missKlick(Display* d, Window w, Punkt ort, Punkt mess, unsigned knopf) {
-    const std::vector<std::uint32_t> vorher = pixel(d, w, um(mess));
-    const Bereich fenster = aufDemSchirm(d, w);
-    if (vorher.empty() || fenster.breite == 0) {
+double missKlick(Anschluss& x, quint32 w, Punkt ort, Punkt mess, int knopf) {
+    const QImage vorher = xserver::bild(w, um(mess), x.c.get());
+    const QRect fenster = xserver::innen(w, x.c.get());
+    if (vorher.isNull() || fenster.isEmpty()) {
         abbruch("a window went away");
     }
-    const Uhr::time_point los = klicke(d, fenster.x + ort.x, fenster.y + ort.y, knopf);
-    const double ms = bisAnders(d, w, um(mess), vorher, los);
+    const Uhr::time_point los = x.zeiger.klicke(fenster.x() + ort.x, fenster.y() + ort.y, knopf);
+    const double ms = bisAnders(x, w, um(mess), vorher, los);
     // Lets the rest of the repaint and the program's follow-up settle before the next click.
     schlafe(50);
     return ms;
 }
 
-Brett lies(Display* d, Window w, int groesse) {
-    const Bereich flaeche{BrettLinks, BrettOben, (groesse + 1) * Pitch, (groesse + 1) * Pitch};
-    const std::vector<std::uint32_t> bild = pixel(d, w, flaeche);
+Brett lies(const Anschluss& x, quint32 w, int groesse) {
+    const QRect flaeche(BrettLinks, BrettOben, (groesse + 1) * Pitch, (groesse + 1) * Pitch);
+    const QImage bild = xserver::bild(w, flaeche, x.c.get());
     Brett brett;
     brett.groesse = groesse;
-    if (bild.empty()) {
+    if (bild.isNull()) {
         return brett;
     }
     for (int s = 1; s <= groesse; ++s) {
         for (int t = 1; t <= groesse; ++t) {
-            const std::uint32_t wert =
-                bild[static_cast<std::size_t>((t * Pitch + 7) * flaeche.breite + s * Pitch - 7)];
+            const std::uint32_t wert = bild.pixel(s * Pitch - 7, t * Pitch + 7) & 0xffffffu;
             const unsigned r = wert >> 16 & 0xff, g = wert >> 8 & 0xff, b = wert & 0xff;
             Zustand z = Zustand::Anders;
             if (b == 255 && r < 128) {
@@ -139,32 +171,33 @@ Brett lies(Display* d, Window w, int groesse) {
     return brett;
 }
 
-double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWaehlen, bool vorbei,
-                  const std::function<void()>& vorOk) {
-    const Bereich f = aufDemSchirm(d, w);
-    const int alteGroesse = (f.breite - 60) / Pitch - 1;
+double neuesSpiel(Anschluss& x, pid_t spiel, quint32 w, int groesse, bool groesseWaehlen,
+                  bool vorbei, const std::function<void()>& vorOk) {
+    const QRect f = xserver::innen(w, x.c.get());
+    const int alteGroesse = (f.width() - 60) / Pitch - 1;
+    const QPoint knopf = f.topLeft() + QPoint(NeuesSpiel.x, NeuesSpiel.y);
     if (vorbei) {
         // The button shows the outcome, which the first click only clears.
-        klicke(d, f.x + NeuesSpiel.x, f.y + NeuesSpiel.y, Links);
+        x.zeiger.klicke(knopf.x(), knopf.y(), Links);
         schlafe(50);
     }
-    klicke(d, f.x + NeuesSpiel.x, f.y + NeuesSpiel.y, Links);
-    Window dialog = warteAufFenster(d, spiel, "Neues Spiel", 2000);
-    if (dialog == None) {
+    x.zeiger.klicke(knopf.x(), knopf.y(), Links);
+    quint32 dialog = warteAufFenster(x, spiel, "Neues Spiel", 2000);
+    if (dialog == 0) {
         // An outcome shown after all, cleared by that click.
-        klicke(d, f.x + NeuesSpiel.x, f.y + NeuesSpiel.y, Links);
-        dialog = warteAufFenster(d, spiel, "Neues Spiel", 10000);
+        x.zeiger.klicke(knopf.x(), knopf.y(), Links);
+        dialog = warteAufFenster(x, spiel, "Neues Spiel", 10000);
     }
-    if (dialog == None) {
+    if (dialog == 0) {
         abbruch("the new-game dialog did not open");
     }
-    const Bereich db = aufDemSchirm(d, dialog);
+    const QRect db = xserver::innen(dialog, x.c.get());
     if (groesseWaehlen) {
-        klicke(d, db.x + GroesseX,
-               db.y + GroesseY[groesse == 10   ? 0
-                               : groesse == 18 ? 1
-                                               : 2],
-               Links);
+        x.zeiger.klicke(db.x() + GroesseX,
+                        db.y() + GroesseY[groesse == 10   ? 0
+                                          : groesse == 18 ? 1
+                                                          : 2],
+                        Links);
         schlafe(50);
     }
 
@@ -172,27 +205,25 @@ double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWa
     bool messbar = false;
     Punkt mess{};
     if (!groesseWaehlen && alteGroesse == groesse) {
-        const Brett brett = lies(d, w, groesse);
+        const Brett brett = lies(x, w, groesse);
         for (int s = 1; s <= groesse && !messbar; ++s) {
             for (int t = 1; t <= groesse && !messbar; ++t) {
                 const Zustand z = brett.bei(s, t);
                 mess = zelle(s, t);
-                const Bereich b = um(mess);
                 messbar = (z == Zustand::Offen || z == Zustand::Explodiert) &&
-                          !ueberlappen({f.x + b.x, f.y + b.y, b.breite, b.hoehe}, db);
+                          !um(mess).translated(f.topLeft()).intersects(db);
             }
         }
     }
-    const std::vector<std::uint32_t> vorher =
-        messbar ? pixel(d, w, um(mess)) : std::vector<std::uint32_t>{};
+    const QImage vorher = messbar ? xserver::bild(w, um(mess), x.c.get()) : QImage();
     if (vorOk) {
         vorOk();
     }
-    const Uhr::time_point los = klicke(d, db.x + Ok.x, db.y + Ok.y, Links);
-    const double ms = messbar ? bisAnders(d, w, um(mess), vorher, los) : 0;
-    while (sichtbaresFenster(d, spiel, "Neues Spiel") != None ||
-           aufDemSchirm(d, w).breite != fensterBreite(groesse) ||
-           lies(d, w, groesse).verdeckt != groesse * groesse) {
+    const Uhr::time_point los = x.zeiger.klicke(db.x() + Ok.x, db.y() + Ok.y, Links);
+    const double ms = messbar ? bisAnders(x, w, um(mess), vorher, los) : 0;
+    while (sichtbaresFenster(x, spiel, "Neues Spiel") != 0 ||
+           xserver::innen(w, x.c.get()).width() != fensterBreite(groesse) ||
+           lies(x, w, groesse).verdeckt != groesse * groesse) {
         if (millisekunden(los, Uhr::now()) > 10000 * geduld) {
             abbruch("no fresh board of the chosen size after the dialog");
         }

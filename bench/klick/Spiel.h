@@ -3,9 +3,8 @@
 // Shared by the click benchmark and the instruction count.
 #pragma once
 
-#include "XMessung.h"
-
-#include <X11/Xlib.h>
+#include "XServer.h"
+#include "Zeiger.h"
 
 #include <functional>
 #include <random>
@@ -20,8 +19,17 @@ namespace klick {
 constexpr int Pitch = 22;
 constexpr int BrettLinks = 30;
 constexpr int BrettOben = 70;
-constexpr unsigned Links = 1;
-constexpr unsigned Rechts = 3;
+constexpr int Links = 1;
+constexpr int Rechts = 3;
+
+// The benchmark's ways to the X server, kept for the whole run: a connection for the reads, which
+// would otherwise cost a connection each poll, and the pointer for the clicks.
+struct Anschluss {
+    // Ends the benchmark without a server or without XTest.
+    Anschluss();
+    xserver::Verbindung c;
+    xserver::Zeiger zeiger;
+};
 
 struct Punkt {
     int x;
@@ -39,19 +47,19 @@ int fensterHoehe(int groesse);
 // Every wait may last this many times as long as usual: a program under valgrind is slow.
 void setzeGeduld(double faktor);
 
-// The program's viewable top-level window (with that title if given), or None after `ms`.
-Window warteAufFenster(Display* d, pid_t pid, const char* titel, double ms);
+// The program's viewable top-level window (with that title if given), or 0 after `ms`.
+quint32 warteAufFenster(const Anschluss& x, pid_t pid, const char* titel, double ms);
 // Waits until the window is painted: no pixel left black.
-void warteAufBild(Display* d, Window w);
+void warteAufBild(const Anschluss& x, quint32 w);
 
 // One click at `ort` of the window: ms from the release until the 16 x 16 pixels round `mess`,
 // which the click must change, differ from before; ends the benchmark if they never do. One
 // put-image request of the server carries a whole repainted area, so these pixels change
 // together with the rest of it; polling the whole window would load the server more than the
 // repaint itself.
-double missKlick(Display* d, Window w, Punkt ort, Punkt mess, unsigned knopf);
-inline double missKlick(Display* d, Window w, Punkt ort, unsigned knopf) {
-    return missKlick(d, w, ort, ort, knopf);
+double missKlick(Anschluss& x, quint32 w, Punkt ort, Punkt mess, int knopf);
+inline double missKlick(Anschluss& x, quint32 w, Punkt ort, int knopf) {
+    return missKlick(x, w, ort, ort, knopf);
 }
 
 enum class Zustand { Verdeckt, Offen, Explodiert, Anders };
@@ -68,7 +76,7 @@ struct Brett {
         return zellen[static_cast<std::size_t>((s - 1) * groesse + t - 1)];
     }
 };
-Brett lies(Display* d, Window w, int groesse);
+Brett lies(const Anschluss& x, quint32 w, int groesse);
 // A hidden cell of `brett` drawn at random, in the window; ends the benchmark if there is none.
 Punkt zufaelligVerdeckt(const Brett& brett, int groesse, std::mt19937& zufall);
 
@@ -77,7 +85,7 @@ Punkt zufaelligVerdeckt(const Brett& brett, int groesse, std::mt19937& zufall);
 // release of OK to the first changed pixels round a cell the new board must change (a revealed
 // or exploded one that the dialog does not cover), or 0 when the board had no such cell.
 // `vorOk` runs right before OK is clicked.
-double neuesSpiel(Display* d, pid_t spiel, Window w, int groesse, bool groesseWaehlen, bool vorbei,
-                  const std::function<void()>& vorOk = {});
+double neuesSpiel(Anschluss& x, pid_t spiel, quint32 w, int groesse, bool groesseWaehlen,
+                  bool vorbei, const std::function<void()>& vorOk = {});
 
 } // namespace klick

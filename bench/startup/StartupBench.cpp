@@ -1,16 +1,19 @@
 // Start-up benchmark on a private Xvfb server: time to the program's first viewable window and
 // to its first painted pixels as the X server holds them, and the peak resident memory after
 // one second, for the game and for a one-label Qt program, run by run in turn.
-#include "XMessung.h"
+#include "Messung.h"
+#include "XServer.h"
 
-#include <cstdint>
+#include <QImage>
+#include <QRgb>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-using namespace xmessung;
+using namespace messung;
 
 namespace {
 
@@ -21,11 +24,23 @@ struct Lauf {
     double speicher = 0;   // peak resident memory after one second, MiB
 };
 
-Lauf miss(const XServer& server, const std::string& programm) {
-    Display* d = server.anzeige();
+// Whether any pixel of the picture has a colour other than black.
+bool bemalt(const QImage& bild) {
+    for (int y = 0; y < bild.height(); ++y) {
+        const auto* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+        for (int x = 0; x < bild.width(); ++x) {
+            if ((zeile[x] & 0xffffffu) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Lauf miss(const XServer& server, xcb_connection_t* c, const std::string& programm) {
     const Programm p(server, {programm});
     Lauf lauf;
-    Window fenster = None;
+    quint32 fenster = 0;
     for (;;) {
         // One poll a millisecond: fine enough for times of a hundred milliseconds, and little
         // load next to the program that is being timed.
@@ -34,19 +49,15 @@ Lauf miss(const XServer& server, const std::string& programm) {
         if (millisekunden(p.start(), jetzt) > 20000 || !p.laeuft()) {
             abbruch(programm + " showed no painted window");
         }
-        if (fenster == None) {
-            fenster = sichtbaresFenster(d, p.pid());
-            if (fenster == None) {
+        if (fenster == 0) {
+            const std::vector<quint32> gezeigt = xserver::fensterVon(p.pid(), c);
+            if (gezeigt.empty()) {
                 continue;
             }
+            fenster = gezeigt.front();
             lauf.sichtbar = millisekunden(p.start(), jetzt);
         }
-        const Bereich b = aufDemSchirm(d, fenster);
-        bool bemalt = false;
-        for (const std::uint32_t wert : pixel(d, fenster, {0, 0, b.breite, b.hoehe})) {
-            bemalt = bemalt || wert != 0;
-        }
-        if (bemalt) {
+        if (bemalt(xserver::bild(fenster, {}, c))) {
             lauf.gemalt = millisekunden(p.start(), Uhr::now());
             lauf.rechenzeit = p.rechenzeit();
             break;
@@ -132,13 +143,17 @@ int main(int argc, char* argv[]) {
     const std::string lastVorher = last();
 
     const XServer server(1024, 768);
+    const xserver::Verbindung c = xserver::verbinde();
+    if (!c) {
+        abbruch("cannot connect to the X server");
+    }
     // Run 0 warms the caches (libraries, fonts) and is discarded. The order turns by one
     // program every run, so that none always follows the same other.
     const std::size_t n = alle.size();
     for (int lauf = 0; lauf <= laeufe; ++lauf) {
         for (std::size_t k = 0; k < n; ++k) {
             Kandidat& dran = alle[(k + static_cast<std::size_t>(lauf)) % n];
-            const Lauf l = miss(server, dran.pfad);
+            const Lauf l = miss(server, c.get(), dran.pfad);
             if (lauf > 0) {
                 dran.laeufe.push_back(l);
             }

@@ -1,6 +1,7 @@
 // The program on a desktop: titles, dialogs kept with the main window, placement with the frame
 // and on the screen, all read back from the X server while xdotool plays.
-#include "XHilfe.h"
+#include "Testausgabe.h"
+#include "XServer.h"
 
 #include <QProcess>
 
@@ -13,8 +14,7 @@
 
 namespace {
 
-using e2e::xdotool;
-namespace xs = e2e::xserver;
+using xserver::xdotool;
 
 QString zahl(int n) {
     return QString::number(n);
@@ -45,22 +45,22 @@ class Arbeitsflaeche : public ::testing::Test {
     void SetUp() override {
         programm_.setProcessChannelMode(QProcess::ForwardedChannels);
         programm_.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
-        ASSERT_TRUE(programm_.waitForStarted(e2e::Wartezeit))
+        ASSERT_TRUE(programm_.waitForStarted(xserver::Wartezeit))
             << programm_.errorString().toStdString();
-        ASSERT_TRUE(e2e::warteBis([&] {
+        ASSERT_TRUE(xserver::warteBis([&] {
             const std::vector<quint32> f = gezeigte();
             haupt_ = f.size() == 1 ? f.front() : 0;
             return haupt_ != 0 || programm_.state() == QProcess::NotRunning;
         })) << "the program showed no window";
         ASSERT_NE(haupt_, 0u) << "the program ended, exit code " << programm_.exitCode();
         // Placed and drawn: the size is the start-up game's.
-        ASSERT_TRUE(e2e::warteBis([&] { return xs::innen(haupt_).size() == Zehn; }));
+        ASSERT_TRUE(xserver::warteBis([&] { return xserver::innen(haupt_).size() == Zehn; }));
     }
 
     void TearDown() override {
         if (programm_.state() != QProcess::NotRunning) {
             programm_.kill();
-            programm_.waitForFinished(e2e::Wartezeit);
+            programm_.waitForFinished(xserver::Wartezeit);
         }
     }
 
@@ -80,7 +80,7 @@ class Arbeitsflaeche : public ::testing::Test {
 
     // A click at a place of a window's client area, as the X server sees it.
     static ::testing::AssertionResult klicke(quint32 fenster, QPoint stelle, int knopf = 1) {
-        const QRect r = xs::innen(fenster);
+        const QRect r = xserver::innen(fenster);
         if (r.isEmpty()) {
             return ::testing::AssertionFailure() << "no window " << fenster;
         }
@@ -102,7 +102,7 @@ class Arbeitsflaeche : public ::testing::Test {
             return k;
         }
         dialog = 0;
-        e2e::warteBis([&] {
+        xserver::warteBis([&] {
             for (quint32 f : gezeigte()) {
                 if (f != haupt_) {
                     dialog = f;
@@ -117,7 +117,7 @@ class Arbeitsflaeche : public ::testing::Test {
     }
 
     static ::testing::AssertionResult warteSichtbar(quint32 fenster, bool sichtbar) {
-        if (e2e::warteBis([&] { return xs::sichtbar(fenster) == sichtbar; })) {
+        if (xserver::warteBis([&] { return xserver::sichtbar(fenster) == sichtbar; })) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
@@ -136,9 +136,9 @@ class Arbeitsflaeche : public ::testing::Test {
         if (auto k = klicke(dialog, OkKnopf); !k) {
             return k;
         }
-        if (!e2e::warteBis([&] { return xs::innen(haupt_).size() == client; })) {
+        if (!xserver::warteBis([&] { return xserver::innen(haupt_).size() == client; })) {
             return ::testing::AssertionFailure()
-                   << "the window is " << text(xs::innen(haupt_)) << " after the new game";
+                   << "the window is " << text(xserver::innen(haupt_)) << " after the new game";
         }
         return warteSichtbar(dialog, false);
     }
@@ -148,8 +148,8 @@ class Arbeitsflaeche : public ::testing::Test {
 };
 
 TEST_F(Arbeitsflaeche, HauptfensterTraegtGenauSeinenTitel) {
-    EXPECT_EQ(xs::text(haupt_, "_NET_WM_NAME"), QStringLiteral("Oktaquad"));
-    EXPECT_EQ(xs::text(haupt_, "WM_NAME"), QStringLiteral("Oktaquad"));
+    EXPECT_EQ(xserver::text(haupt_, "_NET_WM_NAME"), QStringLiteral("Oktaquad"));
+    EXPECT_EQ(xserver::text(haupt_, "WM_NAME"), QStringLiteral("Oktaquad"));
 }
 
 // The Motif hints' bits for what the window manager may do and what the frame shows.
@@ -159,15 +159,17 @@ constexpr quint32 VzGriffe = 4, VzTitel = 8, VzMenue = 16, VzMinimieren = 32, Vz
 
 // The main window keeps its minimise and maximise buttons beside the dialogs' close button alone.
 TEST_F(Arbeitsflaeche, HauptfensterBehaeltMinimierenUndMaximieren) {
-    const std::vector<quint32> motif = xs::werte(haupt_, "_MOTIF_WM_HINTS");
+    const std::vector<quint32> motif = xserver::werte(haupt_, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u) << "no _MOTIF_WM_HINTS";
     constexpr quint32 Funktionen = FnMinimieren | FnMaximieren | FnSchliessen;
     EXPECT_EQ(motif[1] & Funktionen, Funktionen) << "functions " << motif[1];
-    if (xs::fensterverwalter()) {
-        EXPECT_TRUE(e2e::warteBis([&] {
-            return xs::atome(haupt_, "_NET_WM_ALLOWED_ACTIONS")
+    if (xserver::fensterverwalter()) {
+        EXPECT_TRUE(xserver::warteBis([&] {
+            return xserver::atome(haupt_, "_NET_WM_ALLOWED_ACTIONS")
                 .contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"));
-        })) << xs::atome(haupt_, "_NET_WM_ALLOWED_ACTIONS").join(QLatin1Char(' ')).toStdString();
+        })) << xserver::atome(haupt_, "_NET_WM_ALLOWED_ACTIONS")
+                   .join(QLatin1Char(' '))
+                   .toStdString();
     }
 }
 
@@ -191,18 +193,18 @@ TEST_P(Dialoge, TitelGehoertZumHauptfensterUndStehtMittigMitRahmen) {
     ASSERT_TRUE(oeffne(d.knopf, dialog));
     ASSERT_TRUE(warteSichtbar(dialog, true));
 
-    EXPECT_EQ(xs::text(dialog, "_NET_WM_NAME"), QString::fromUtf8(d.titel));
-    EXPECT_EQ(xs::text(dialog, "WM_NAME"), QString::fromUtf8(d.titel));
-    EXPECT_EQ(xs::transientFuer(dialog), haupt_) << "main window " << haupt_;
+    EXPECT_EQ(xserver::text(dialog, "_NET_WM_NAME"), QString::fromUtf8(d.titel));
+    EXPECT_EQ(xserver::text(dialog, "WM_NAME"), QString::fromUtf8(d.titel));
+    EXPECT_EQ(xserver::transientFuer(dialog), haupt_) << "main window " << haupt_;
 
     // The whole dialog, frame included, in the middle of the screen; the frame comes from the
     // window manager (none without one).
-    const QRect innen = xs::innen(dialog);
+    const QRect innen = xserver::innen(dialog);
     ASSERT_EQ(innen.size(), d.groesse);
-    const QMargins m = xs::rahmen(dialog);
-    EXPECT_EQ(xs::fensterverwalter(), !m.isNull()) << "a window manager frames the dialog";
+    const QMargins m = xserver::rahmen(dialog);
+    EXPECT_EQ(xserver::fensterverwalter(), !m.isNull()) << "a window manager frames the dialog";
     const QRect aussen = innen.marginsAdded(m);
-    const QSize b = xs::bildschirm();
+    const QSize b = xserver::bildschirm();
     EXPECT_EQ(aussen.topLeft(),
               QPoint((b.width() - aussen.width()) / 2, (b.height() - aussen.height()) / 2))
         << "inside " << text(innen) << ", frame " << m.left() << ',' << m.top() << ',' << m.right()
@@ -210,13 +212,13 @@ TEST_P(Dialoge, TitelGehoertZumHauptfensterUndStehtMittigMitRahmen) {
 
     // Closed by the window manager's close request and opened again: the same place.
     QString fehler;
-    ASSERT_TRUE(e2e::bitteSchliessen(dialog, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(xserver::bitteSchliessen(dialog, fehler)) << fehler.toStdString();
     ASSERT_TRUE(warteSichtbar(dialog, false));
     quint32 wieder = 0;
     ASSERT_TRUE(oeffne(d.knopf, wieder));
     ASSERT_TRUE(warteSichtbar(wieder, true));
-    EXPECT_EQ(text(xs::innen(wieder)), text(innen));
-    ASSERT_TRUE(e2e::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
+    EXPECT_EQ(text(xserver::innen(wieder)), text(innen));
+    ASSERT_TRUE(xserver::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
     ASSERT_TRUE(warteSichtbar(wieder, false));
 }
 
@@ -228,31 +230,26 @@ TEST_P(Dialoge, VonAussenZerstoertEndetWieGeschlossen) {
     quint32 dialog = 0;
     ASSERT_TRUE(oeffne(d.knopf, dialog));
     ASSERT_TRUE(warteSichtbar(dialog, true));
-    const QRect innen = xs::innen(dialog);
-    {
-        const e2e::xcb::Verbindung v = e2e::xcb::verbinde();
-        ASSERT_TRUE(v);
-        xcb_destroy_window(v.get(), dialog);
-        e2e::xcb::gleicheAb(v.get());
-    }
-    ASSERT_TRUE(e2e::warteBis([&] { return xs::innen(dialog).isEmpty(); }));
+    const QRect innen = xserver::innen(dialog);
+    ASSERT_TRUE(xserver::zerstoere(dialog));
+    ASSERT_TRUE(xserver::warteBis([&] { return xserver::innen(dialog).isEmpty(); }));
 
     // A flag on the board's cell (5, 5), which the X server shows.
-    const QImage vorher = xs::bild(haupt_);
+    const QImage vorher = xserver::bild(haupt_);
     ASSERT_TRUE(klicke(haupt_, QPoint(30 + 5 * 22, 70 + 5 * 22), 3));
-    EXPECT_TRUE(e2e::warteBis([&] { return xs::bild(haupt_) != vorher; }))
+    EXPECT_TRUE(xserver::warteBis([&] { return xserver::bild(haupt_) != vorher; }))
         << "the main window took no click";
 
     quint32 wieder = 0;
     ASSERT_TRUE(oeffne(d.knopf, wieder));
     ASSERT_TRUE(warteSichtbar(wieder, true));
-    EXPECT_EQ(text(xs::innen(wieder)), text(innen));
+    EXPECT_EQ(text(xserver::innen(wieder)), text(innen));
     QString fehler;
-    ASSERT_TRUE(e2e::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(xserver::bitteSchliessen(wieder, fehler)) << fehler.toStdString();
     ASSERT_TRUE(warteSichtbar(wieder, false));
 
-    ASSERT_TRUE(e2e::bitteSchliessen(haupt_, fehler)) << fehler.toStdString();
-    ASSERT_TRUE(programm_.waitForFinished(e2e::Wartezeit)) << "the program did not end";
+    ASSERT_TRUE(xserver::bitteSchliessen(haupt_, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(programm_.waitForFinished(xserver::Wartezeit)) << "the program did not end";
     EXPECT_EQ(programm_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programm_.exitCode(), 0);
 }
@@ -262,7 +259,7 @@ TEST_P(Dialoge, TitelleisteTraegtNurDenSchliessknopf) {
     ASSERT_TRUE(oeffne(GetParam().knopf, dialog));
     ASSERT_TRUE(warteSichtbar(dialog, true));
 
-    const std::vector<quint32> motif = xs::werte(dialog, "_MOTIF_WM_HINTS");
+    const std::vector<quint32> motif = xserver::werte(dialog, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u) << "no _MOTIF_WM_HINTS";
     EXPECT_EQ(motif[0] & (MotifFunktionen | MotifVerzierungen),
               MotifFunktionen | MotifVerzierungen);
@@ -271,11 +268,11 @@ TEST_P(Dialoge, TitelleisteTraegtNurDenSchliessknopf) {
         << "decorations " << motif[2];
     EXPECT_NE(motif[2] & VzTitel, 0u) << "decorations " << motif[2];
 
-    if (xs::fensterverwalter()) {
+    if (xserver::fensterverwalter()) {
         // What the window manager offers, as it tells pagers and task bars.
         QStringList erlaubt;
-        ASSERT_TRUE(e2e::warteBis([&] {
-            erlaubt = xs::atome(dialog, "_NET_WM_ALLOWED_ACTIONS");
+        ASSERT_TRUE(xserver::warteBis([&] {
+            erlaubt = xserver::atome(dialog, "_NET_WM_ALLOWED_ACTIONS");
             return erlaubt.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"));
         })) << erlaubt.join(QLatin1Char(' ')).toStdString();
         for (const char* verboten : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
@@ -285,7 +282,7 @@ TEST_P(Dialoge, TitelleisteTraegtNurDenSchliessknopf) {
         }
     }
     QString fehler;
-    ASSERT_TRUE(e2e::bitteSchliessen(dialog, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(xserver::bitteSchliessen(dialog, fehler)) << fehler.toStdString();
     ASSERT_TRUE(warteSichtbar(dialog, false));
 }
 
@@ -314,13 +311,13 @@ class VerborgenerDialog : public Arbeitsflaeche, public ::testing::WithParamInte
 
 TEST_P(VerborgenerDialog, KommtZurueckWennDasHauptfensterGebrauchtWird) {
     const Verborgen& v = GetParam();
-    if (v.weg == Weg::Minimiert && !xs::fensterverwalter()) {
+    if (v.weg == Weg::Minimiert && !xserver::fensterverwalter()) {
         GTEST_SKIP() << "minimising needs a window manager";
     }
     quint32 dialog = 0;
     ASSERT_TRUE(oeffne(NeuesSpielKnopf, dialog));
     ASSERT_TRUE(warteSichtbar(dialog, true));
-    const QRect platz = xs::innen(dialog);
+    const QRect platz = xserver::innen(dialog);
 
     QString fehler;
     if (v.weg == Weg::Minimiert) {
@@ -342,25 +339,25 @@ TEST_P(VerborgenerDialog, KommtZurueckWennDasHauptfensterGebrauchtWird) {
             << fehler.toStdString();
     }
     // The player reaches for the main window once the window manager has done its part.
-    if (xs::fensterverwalter()) {
-        ASSERT_TRUE(xs::fensterverwalterFertig()) << "the window manager did not answer";
+    if (xserver::fensterverwalter()) {
+        ASSERT_TRUE(xserver::fensterverwalterFertig()) << "the window manager did not answer";
     }
     ASSERT_TRUE(warteSichtbar(haupt_, true));
     if (v.griff == Griff::Klick) {
         ASSERT_TRUE(klicke(haupt_, BrettMitte));
     } else {
-        ASSERT_TRUE(e2e::bitteSchliessen(haupt_, fehler)) << fehler.toStdString();
+        ASSERT_TRUE(xserver::bitteSchliessen(haupt_, fehler)) << fehler.toStdString();
     }
 
     ASSERT_TRUE(warteSichtbar(dialog, true));
-    EXPECT_EQ(text(xs::innen(dialog)), text(platz)) << "back in its place";
+    EXPECT_EQ(text(xserver::innen(dialog)), text(platz)) << "back in its place";
     ASSERT_EQ(programm_.state(), QProcess::Running);
     // Answering it works: an 18 x 18 game.
     ASSERT_TRUE(klicke(dialog, Groesse18));
     ASSERT_TRUE(klicke(dialog, OkKnopf));
     EXPECT_TRUE(warteSichtbar(dialog, false));
-    EXPECT_TRUE(e2e::warteBis([&] { return xs::innen(haupt_).size() == Achtzehn; }))
-        << "the main window is " << text(xs::innen(haupt_));
+    EXPECT_TRUE(xserver::warteBis([&] { return xserver::innen(haupt_).size() == Achtzehn; }))
+        << "the main window is " << text(xserver::innen(haupt_));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -397,8 +394,8 @@ const Bildschirmfall Bildschirmfaelle[] = {
 };
 
 TEST_F(Arbeitsflaeche, HauptfensterStehtMittigUndBleibtAufDemBildschirm) {
-    const QSize b = xs::bildschirm();
-    const bool verwalter = xs::fensterverwalter();
+    const QSize b = xserver::bildschirm();
+    const bool verwalter = xserver::fensterverwalter();
     const Bildschirmfall* fall = nullptr;
     for (const Bildschirmfall& f : Bildschirmfaelle) {
         if (f.bildschirm == b && f.verwalter == verwalter) {
@@ -409,12 +406,13 @@ TEST_F(Arbeitsflaeche, HauptfensterStehtMittigUndBleibtAufDemBildschirm) {
                              << " screen " << (verwalter ? "with" : "without")
                              << " a window manager";
 
-    ASSERT_TRUE(e2e::warteBis([&] { return xs::rahmen(haupt_) == fall->rahmen; }))
-        << "frame " << xs::rahmen(haupt_).top() << " high at the top";
-    EXPECT_EQ(xs::innen(haupt_).topLeft(), fall->start) << text(xs::innen(haupt_));
+    ASSERT_TRUE(xserver::warteBis([&] { return xserver::rahmen(haupt_) == fall->rahmen; }))
+        << "frame " << xserver::rahmen(haupt_).top() << " high at the top";
+    EXPECT_EQ(xserver::innen(haupt_).topLeft(), fall->start) << text(xserver::innen(haupt_));
 
     ASSERT_TRUE(neuesSpiel(Groesse24, Vierundzwanzig));
-    EXPECT_TRUE(e2e::warteBis([&] { return xs::innen(haupt_).topLeft() == fall->gewachsen; }));
+    EXPECT_TRUE(
+        xserver::warteBis([&] { return xserver::innen(haupt_).topLeft() == fall->gewachsen; }));
     // The program has handled everything of the new game once a dialog opened after it has
     // come and gone; only then is a late move ruled out.
     quint32 dialog = 0;
@@ -422,7 +420,7 @@ TEST_F(Arbeitsflaeche, HauptfensterStehtMittigUndBleibtAufDemBildschirm) {
     ASSERT_TRUE(warteSichtbar(dialog, true));
     ASSERT_TRUE(klicke(dialog, AbbrechenKnopf));
     ASSERT_TRUE(warteSichtbar(dialog, false));
-    const QRect innen = xs::innen(haupt_);
+    const QRect innen = xserver::innen(haupt_);
     EXPECT_EQ(innen.topLeft(), fall->gewachsen) << text(innen);
 
     // What the player must reach, read back in screen coordinates: the title bar, the status
@@ -501,11 +499,11 @@ class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInte
         if (status != 0) {
             return ::testing::AssertionFailure() << "xrandr exited with " << status;
         }
-        if (!e2e::warteBis([&] { return xs::bildschirm() == groesse; })) {
+        if (!xserver::warteBis([&] { return xserver::bildschirm() == groesse; })) {
             return ::testing::AssertionFailure()
                    << "the screen did not become " << name.toStdString();
         }
-        if (xs::fensterverwalter() && !xs::fensterverwalterFertig()) {
+        if (xserver::fensterverwalter() && !xserver::fensterverwalterFertig()) {
             return ::testing::AssertionFailure() << "the window manager did not answer";
         }
         return ::testing::AssertionSuccess();
@@ -519,20 +517,20 @@ class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInte
         if (auto w = warteSichtbar(dialog, true); !w) {
             return w;
         }
-        if (xs::fensterverwalter() && !xs::fensterverwalterFertig()) {
+        if (xserver::fensterverwalter() && !xserver::fensterverwalterFertig()) {
             return ::testing::AssertionFailure() << "the window manager did not answer";
         }
         return ::testing::AssertionSuccess();
     }
 
     static QRect aussen(quint32 dialog) {
-        return xs::innen(dialog).marginsAdded(xs::rahmen(dialog));
+        return xserver::innen(dialog).marginsAdded(xserver::rahmen(dialog));
     }
 
     // Closed as the window manager closes it.
     static ::testing::AssertionResult schliesse(quint32 dialog) {
         QString fehler;
-        if (!e2e::bitteSchliessen(dialog, fehler)) {
+        if (!xserver::bitteSchliessen(dialog, fehler)) {
             return ::testing::AssertionFailure() << fehler.toStdString();
         }
         return warteSichtbar(dialog, false);
@@ -552,7 +550,7 @@ class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInte
     // the place of its button known.
     void hauptfensterAufDemSchirm(QSize schirm) const {
         QRect haupt;
-        EXPECT_TRUE(e2e::warteBis([&] {
+        EXPECT_TRUE(xserver::warteBis([&] {
             haupt = aussen(haupt_);
             return aufDemSchirm(haupt, schirm) == haupt;
         })) << "the main window at "
@@ -565,7 +563,7 @@ class Bildschirmwechsel : public Arbeitsflaeche, public ::testing::WithParamInte
 };
 
 TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
-    ASSERT_EQ(xs::bildschirm(), Ausgang) << "the screen mit-xvfb.sh sets up";
+    ASSERT_EQ(xserver::bildschirm(), Ausgang) << "the screen mit-xvfb.sh sets up";
     const Wechsel& w = GetParam();
     QRect zuletzt;
     QSize schirm = Ausgang;
@@ -581,7 +579,7 @@ TEST_P(Bildschirmwechsel, DialogKommtGanzAufDenBildschirm) {
         hauptfensterAufDemSchirm(schirm);
         // The window manager may first have moved it so that a part shows; the program then
         // moves it the rest of the way.
-        EXPECT_TRUE(e2e::warteBis([&] {
+        EXPECT_TRUE(xserver::warteBis([&] {
             jetzt = aussen(dialog);
             return QRect(QPoint(0, 0), schirm).contains(jetzt);
         })) << "shown at "
@@ -628,19 +626,13 @@ class DialogNachBildschirmwechsel : public Bildschirmwechsel {};
 TEST_F(DialogNachBildschirmwechsel, KommtMitDemEchtenRahmenInDieEcke) {
     quint32 dialog = 0;
     ASSERT_TRUE(zeige(dialog));
-    const QMargins echt = xs::rahmen(dialog);
+    const QMargins echt = xserver::rahmen(dialog);
     ASSERT_FALSE(echt.isNull()) << "openbox frames the dialog";
-    {
-        const auto c = e2e::xcb::verbinde();
-        ASSERT_TRUE(c);
-        e2e::xcb::setze(c.get(), dialog, e2e::xcb::atom(c.get(), "_NET_FRAME_EXTENTS"),
-                        XCB_ATOM_CARDINAL, {0, 0, 0, 0});
-        e2e::xcb::gleicheAb(c.get());
-    }
+    ASSERT_TRUE(xserver::setze(dialog, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, {0, 0, 0, 0}));
     const QPoint ort(500, 400);
-    xs::verschiebe(dialog, ort);
-    ASSERT_TRUE(e2e::warteBis([&] { return xs::innen(dialog).topLeft() == ort; }));
-    const QRect zuletzt = xs::innen(dialog).marginsAdded(echt);
+    xserver::verschiebe(dialog, ort);
+    ASSERT_TRUE(xserver::warteBis([&] { return xserver::innen(dialog).topLeft() == ort; }));
+    const QRect zuletzt = xserver::innen(dialog).marginsAdded(echt);
     ASSERT_TRUE(schliesse(dialog));
     // Too small for the dialog where it closed, by more than its frame.
     const QSize schirm(600, 500);

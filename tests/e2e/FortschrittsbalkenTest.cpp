@@ -2,7 +2,8 @@
 // and reveal cells: each bar's fill follows its position, whatever came before.
 #include "Hilfen.h"
 #include "Orakel.h"
-#include "XHilfe.h"
+#include "Testausgabe.h"
+#include "XServer.h"
 
 #include "Anwendung.h"
 #include "Unit1.h"
@@ -20,8 +21,6 @@
 using testhilfe::Zelle;
 
 namespace {
-
-namespace xs = e2e::xserver;
 
 // The columns of a bar's middle row that its fill covers, as the X server holds them: the
 // groove is grey, the fill blue.
@@ -114,7 +113,7 @@ class Fortschritt : public ::testing::TestWithParam<Ablauf> {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, e2e::Wartezeit));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, xserver::Wartezeit));
         ASSERT_EQ(Form1->devicePixelRatio(), 1.0) << "xdotool speaks device pixels";
     }
 
@@ -122,9 +121,10 @@ class Fortschritt : public ::testing::TestWithParam<Ablauf> {
     static ::testing::AssertionResult klicke(Zelle z, int knopf) {
         const QPoint p = Form1->imFeld->mapToGlobal(testhilfe::mitte(z.first, z.second));
         QString fehler;
-        if (!e2e::xdotool({QStringLiteral("mousemove"), QString::number(p.x()),
-                           QString::number(p.y()), QStringLiteral("click"), QString::number(knopf)},
-                          nullptr, &fehler)) {
+        if (!xserver::xdotool({QStringLiteral("mousemove"), QString::number(p.x()),
+                               QString::number(p.y()), QStringLiteral("click"),
+                               QString::number(knopf)},
+                              nullptr, &fehler)) {
             return ::testing::AssertionFailure() << fehler.toStdString();
         }
         return ::testing::AssertionSuccess();
@@ -138,12 +138,12 @@ class Fortschritt : public ::testing::TestWithParam<Ablauf> {
         int soll2 = -1;
         int ist1 = -1;
         int ist2 = -1;
-        e2e::warteBis([&] {
+        xserver::warteBis([&] {
             // The figure the label shows is the bar's position.
             const QString text = Form1->laGebiet->caption();
             const int prozent = text.mid(text.indexOf(QLatin1Char(' ')) + 1).chopped(1).toInt();
             soll2 = erwarteteFuellung(prozent, 100, breite2);
-            const QImage bild = xs::bild(static_cast<quint32>(Form1->winId()));
+            const QImage bild = xserver::bild(static_cast<quint32>(Form1->winId()));
             if (bild.isNull()) {
                 return false;
             }
@@ -185,11 +185,11 @@ TEST_P(Fortschritt, BalkenZeigenIhreStellung) {
             gesetzt += vorher ? -1 : (gesetzt < minen ? 1 : 0);
             ASSERT_TRUE(klicke(s.zelle, 3));
             const QString soll = QStringLiteral("Minen: %1").arg(minen - gesetzt);
-            ASSERT_TRUE(e2e::warteBis([&] { return Form1->laBomben->caption() == soll; }))
+            ASSERT_TRUE(xserver::warteBis([&] { return Form1->laBomben->caption() == soll; }))
                 << was << ": the label shows " << Form1->laBomben->caption().toStdString();
         } else {
             ASSERT_TRUE(klicke(s.zelle, 1));
-            ASSERT_TRUE(e2e::warteBis([&] {
+            ASSERT_TRUE(xserver::warteBis([&] {
                 return game::Spielfeld(s.zelle.first, s.zelle.second).Aufgedeckt;
             })) << was
                 << " not revealed";

@@ -1,7 +1,8 @@
 // Bursts of right clicks with no pause between the events, on the 24 x 24 board: every press and
 // release that reaches the window reaches the board, read back cell by cell from the X server.
-#include "XHilfe.h"
-#include "XZeiger.h"
+#include "Testausgabe.h"
+#include "XServer.h"
+#include "Zeiger.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-namespace xs = e2e::xserver;
 
 constexpr QSize Vierundzwanzig{610, 650};
 constexpr QPoint NeuesSpielKnopf{41, 21};
@@ -35,8 +34,8 @@ class Salven : public ::testing::Test {
         programm_.setProcessEnvironment(umgebung);
         programm_.setProcessChannelMode(QProcess::ForwardedChannels);
         programm_.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
-        ASSERT_TRUE(programm_.waitForStarted(e2e::Wartezeit));
-        ASSERT_TRUE(e2e::warteBis([&] {
+        ASSERT_TRUE(programm_.waitForStarted(xserver::Wartezeit));
+        ASSERT_TRUE(xserver::warteBis([&] {
             const std::vector<quint32> f = gezeigte();
             haupt_ = f.size() == 1 ? f.front() : 0;
             return haupt_ != 0;
@@ -45,15 +44,15 @@ class Salven : public ::testing::Test {
 
     void TearDown() override {
         programm_.kill();
-        programm_.waitForFinished(e2e::Wartezeit);
+        programm_.waitForFinished(xserver::Wartezeit);
     }
 
     std::vector<quint32> gezeigte() const {
         QString ausgabe;
         std::vector<quint32> f;
-        if (e2e::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--pid"), QString::number(programm_.processId())},
-                         &ausgabe)) {
+        if (xserver::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(programm_.processId())},
+                             &ausgabe)) {
             for (const QString& z : ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
                 f.push_back(z.toUInt());
             }
@@ -64,7 +63,7 @@ class Salven : public ::testing::Test {
     // Clicks of an X button at a place of a window's client area, with no pause between them,
     // then waits until they are delivered.
     ::testing::AssertionResult salve(quint32 fenster, QPoint stelle, int knopf, int mal) {
-        const QPoint p = xs::innen(fenster).topLeft() + stelle;
+        const QPoint p = xserver::innen(fenster).topLeft() + stelle;
         zeiger_.bewege(p.x(), p.y());
         for (int k = 0; k < mal; ++k) {
             zeiger_.druecke(knopf);
@@ -81,7 +80,7 @@ class Salven : public ::testing::Test {
     void vierundzwanzig() {
         ASSERT_TRUE(salve(haupt_, NeuesSpielKnopf, 1, 1));
         quint32 dialog = 0;
-        ASSERT_TRUE(e2e::warteBis([&] {
+        ASSERT_TRUE(xserver::warteBis([&] {
             for (quint32 f : gezeigte()) {
                 dialog = f != haupt_ ? f : dialog;
             }
@@ -91,14 +90,14 @@ class Salven : public ::testing::Test {
         ASSERT_TRUE(salve(dialog, OkKnopf, 1, 1));
         // The window grows first and moves after, to stay on the screen: the clicks need the
         // place where it stops, the first one where it lies wholly on the screen.
-        const QRect schirm(QPoint(0, 0), xs::bildschirm());
-        ASSERT_TRUE(e2e::warteBis([&] {
-            const QRect r = xs::innen(haupt_);
+        const QRect schirm(QPoint(0, 0), xserver::bildschirm());
+        ASSERT_TRUE(xserver::warteBis([&] {
+            const QRect r = xserver::innen(haupt_);
             return r.size() == Vierundzwanzig && schirm.contains(r);
         })) << "the window did not grow to the 24 x 24 board on the screen";
     }
 
-    e2e::Zeiger zeiger_;
+    xserver::Zeiger zeiger_;
     QProcess programm_;
     quint32 haupt_ = 0;
 };
@@ -126,8 +125,8 @@ TEST_F(Salven, JederKlickEinerSalveErreichtDasBrett) {
     }
 
     std::string falsch;
-    const bool stimmt = e2e::warteBis([&] {
-        const QImage b = xs::bild(haupt_);
+    const bool stimmt = xserver::warteBis([&] {
+        const QImage b = xserver::bild(haupt_);
         if (b.size() != Vierundzwanzig) {
             falsch =
                 "window picture " + std::to_string(b.width()) + 'x' + std::to_string(b.height());

@@ -1,7 +1,8 @@
 // The game started natively on Wayland in a weston of its own: its window read back with weston's
 // screenshooter against the same game read from the X server, and played with the pointer.
-#include "XHilfe.h"
-#include "XZeiger.h"
+#include "Testausgabe.h"
+#include "XServer.h"
+#include "Zeiger.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,6 @@
 #include <string>
 
 namespace {
-
-namespace xs = e2e::xserver;
 
 // The main window's inside at start-up, the board's origin and cell pitch in it.
 constexpr QSize Zehn{302, 342};
@@ -56,11 +55,11 @@ class Spiel {
         programm_.setProcessEnvironment(umgebung);
         programm_.setProcessChannelMode(QProcess::ForwardedChannels);
         programm_.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
-        programm_.waitForStarted(e2e::Wartezeit);
+        programm_.waitForStarted(xserver::Wartezeit);
     }
     ~Spiel() {
         programm_.kill();
-        programm_.waitForFinished(e2e::Wartezeit);
+        programm_.waitForFinished(xserver::Wartezeit);
     }
     Spiel(const Spiel&) = delete;
     Spiel& operator=(const Spiel&) = delete;
@@ -79,7 +78,7 @@ struct X11Bilder {
     QImage mitFlagge;
 };
 
-X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
+X11Bilder x11Bilder(xserver::Zeiger& zeiger) {
     X11Bilder b;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -88,11 +87,11 @@ X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
     zeiger.synchron();
     Spiel spiel(umgebung);
     quint32 f = 0;
-    e2e::warteBis([&] {
+    xserver::warteBis([&] {
         QString ausgabe;
-        if (e2e::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--pid"), QString::number(spiel.pid())},
-                         &ausgabe)) {
+        if (xserver::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(spiel.pid())},
+                             &ausgabe)) {
             f = ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt();
         }
         return f != 0 || !spiel.laeuft();
@@ -103,8 +102,8 @@ X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
     // Steady: the same picture twice running.
     const auto ruhig = [&](QImage& ergebnis, const std::function<bool(const QImage&)>& fertig) {
         QImage vorher;
-        e2e::warteBis([&] {
-            const QImage jetzt = xs::bild(f);
+        xserver::warteBis([&] {
+            const QImage jetzt = xserver::bild(f);
             const bool gleich = !jetzt.isNull() && jetzt == vorher && fertig(jetzt);
             vorher = jetzt;
             if (gleich) {
@@ -116,7 +115,7 @@ X11Bilder x11Bilder(e2e::Zeiger& zeiger) {
     ruhig(b.anfang, [](const QImage& i) {
         return i.size() == Zehn && i.pixel(mitte(1, 1) + Grund) == VerdecktesQuadrat;
     });
-    const QPoint zelle = xs::innen(f).topLeft() + mitte(1, 1);
+    const QPoint zelle = xserver::innen(f).topLeft() + mitte(1, 1);
     zeiger.bewege(zelle.x(), zelle.y());
     zeiger.druecke(3);
     zeiger.loese(3);
@@ -154,21 +153,22 @@ class Weston {
                        QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
                        QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
                        QStringLiteral("--socket=%1").arg(QLatin1String(Sockel))});
-        if (!weston_.waitForStarted(e2e::Wartezeit)) {
+        if (!weston_.waitForStarted(xserver::Wartezeit)) {
             fehler_ = QStringLiteral("cannot start weston: ") + weston_.errorString();
             return;
         }
         QString grund;
-        if (!e2e::warteBis([&] { return !bildschirm(grund).isNull() || !laeuft(); }) || !laeuft()) {
+        if (!xserver::warteBis([&] { return !bildschirm(grund).isNull() || !laeuft(); }) ||
+            !laeuft()) {
             fehler_ = QStringLiteral("weston showed no screen: ") + grund + QStringLiteral("; ") +
                       protokoll();
         }
     }
     ~Weston() {
         weston_.terminate();
-        if (!weston_.waitForFinished(e2e::Wartezeit)) {
+        if (!weston_.waitForFinished(xserver::Wartezeit)) {
             weston_.kill();
-            weston_.waitForFinished(e2e::Wartezeit);
+            weston_.waitForFinished(xserver::Wartezeit);
         }
     }
     Weston(const Weston&) = delete;
@@ -203,7 +203,7 @@ class Weston {
         schuss.setWorkingDirectory(bilder.path());
         schuss.setProcessChannelMode(QProcess::MergedChannels);
         schuss.start(QStringLiteral("weston-screenshooter"), {});
-        if (!schuss.waitForFinished(e2e::Wartezeit) ||
+        if (!schuss.waitForFinished(xserver::Wartezeit) ||
             schuss.exitStatus() != QProcess::NormalExit || schuss.exitCode() != 0) {
             grund = QStringLiteral("weston-screenshooter failed: ") + schuss.errorString() +
                     QLatin1Char(' ') + QString::fromLocal8Bit(schuss.readAll()).trimmed();
@@ -259,7 +259,7 @@ std::optional<QPoint> finde(const QImage& schirm, const QImage& vorbild, const Q
     QImage schirm;
     QString grund;
     std::optional<QPoint> ort;
-    if (e2e::warteBis([&] {
+    if (xserver::warteBis([&] {
             schirm = weston.bildschirm(grund);
             ort = schirm.isNull() ? std::nullopt : finde(schirm, vorbild, Brett);
             return ort && ausschnitt(schirm, *ort, Statusleiste) == vorbild.copy(Statusleiste);
@@ -286,7 +286,7 @@ std::optional<QPoint> finde(const QImage& schirm, const QImage& vorbild, const Q
 // The status strip and the board as the X11 tests read them, on the headless back end: what the
 // game paints does not depend on the window system. Nothing is sent to the game.
 TEST(Wayland, ZeigtStatusleisteUndBrettWieAufX11) {
-    e2e::Zeiger zeiger;
+    xserver::Zeiger zeiger;
     ASSERT_TRUE(zeiger.bereit()) << "no X server with XTest for the X11 picture";
     const X11Bilder x11 = x11Bilder(zeiger);
     ASSERT_EQ(x11.anfang.size(), Zehn) << "the X11 picture of the start-up window";
@@ -304,7 +304,7 @@ TEST(Wayland, ZeigtStatusleisteUndBrettWieAufX11) {
 // window's edge reveals the cell the release means on the wrapped board, as on X11: the
 // compositor keeps the pointer with the window while a button is down.
 TEST(Wayland, FlaggtUndDecktAufMitDemZeiger) {
-    e2e::Zeiger zeiger;
+    xserver::Zeiger zeiger;
     ASSERT_TRUE(zeiger.bereit()) << "no X server with XTest";
     const X11Bilder x11 = x11Bilder(zeiger);
     ASSERT_EQ(x11.anfang.size(), Zehn) << "the X11 picture of the start-up window";
@@ -315,13 +315,13 @@ TEST(Wayland, FlaggtUndDecktAufMitDemZeiger) {
     // weston's output, as a window of the X server (the only one of its class): screen pixels of
     // weston are offset by it.
     QRect schirm;
-    e2e::warteBis([&] {
+    xserver::warteBis([&] {
         QString ausgabe;
-        if (e2e::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--class"), QStringLiteral("^Weston Compositor$")},
-                         &ausgabe)) {
-            schirm =
-                xs::innen(ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt());
+        if (xserver::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--class"), QStringLiteral("^Weston Compositor$")},
+                             &ausgabe)) {
+            schirm = xserver::innen(
+                ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt());
         }
         return !schirm.isEmpty();
     });
@@ -369,7 +369,7 @@ TEST(Wayland, FlaggtUndDecktAufMitDemZeiger) {
 
     QImage bild;
     QString grund;
-    const bool aufgedeckt = e2e::warteBis([&] {
+    const bool aufgedeckt = xserver::warteBis([&] {
         bild = weston.bildschirm(grund);
         if (bild.isNull()) {
             return false;

@@ -1,5 +1,6 @@
 // The program binary itself in the X server: its window, where it appears, and closing it.
-#include "XHilfe.h"
+#include "Testausgabe.h"
+#include "XServer.h"
 
 #include <QMap>
 #include <QProcess>
@@ -14,7 +15,7 @@
 
 namespace {
 
-using e2e::xdotool;
+using xserver::xdotool;
 
 // "KEY=value" lines of xdotool's --shell output.
 QMap<QString, int> werte(const QString& ausgabe) {
@@ -31,11 +32,12 @@ QMap<QString, int> werte(const QString& ausgabe) {
 // Starts the program and waits until it has mapped its window (its id in `fenster`).
 void starteUndWarte(QProcess& programm, QString& fenster) {
     programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
-    ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
+    ASSERT_TRUE(programm.waitForStarted(xserver::Wartezeit))
+        << programm.errorString().toStdString();
     const QString pid = QString::number(programm.processId());
 
     // Until the program has mapped a window, or has ended.
-    ASSERT_TRUE(e2e::warteBis([&] {
+    ASSERT_TRUE(xserver::warteBis([&] {
         QString gefunden;
         if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                      QStringLiteral("--pid"), pid},
@@ -76,8 +78,8 @@ TEST(Programm, ZeigtSeinFensterMittigUndEndetWennEsGeschlossenWird) {
     EXPECT_EQ(g.value(QStringLiteral("Y")), 213);
 
     ASSERT_EQ(programm.state(), QProcess::Running) << "the program ended by itself";
-    ASSERT_TRUE(e2e::bitteSchliessen(fenster.toUInt(), fehler)) << fehler.toStdString();
-    ASSERT_TRUE(programm.waitForFinished(e2e::Wartezeit)) << "still running after the close";
+    ASSERT_TRUE(xserver::bitteSchliessen(fenster.toUInt(), fehler)) << fehler.toStdString();
+    ASSERT_TRUE(programm.waitForFinished(xserver::Wartezeit)) << "still running after the close";
     EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programm.exitCode(), 0);
 }
@@ -118,8 +120,8 @@ TEST_P(InUmgebung, ZeigtSeinFensterImXServer) {
     EXPECT_EQ(g.value(QStringLiteral("WIDTH")), u.breite);
     EXPECT_EQ(g.value(QStringLiteral("HEIGHT")), u.hoehe);
 
-    ASSERT_TRUE(e2e::bitteSchliessen(fenster.toUInt(), fehler)) << fehler.toStdString();
-    ASSERT_TRUE(programm.waitForFinished(e2e::Wartezeit)) << "still running after the close";
+    ASSERT_TRUE(xserver::bitteSchliessen(fenster.toUInt(), fehler)) << fehler.toStdString();
+    ASSERT_TRUE(programm.waitForFinished(xserver::Wartezeit)) << "still running after the close";
     EXPECT_EQ(programm.exitCode(), 0);
 }
 

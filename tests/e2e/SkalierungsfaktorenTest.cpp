@@ -1,8 +1,9 @@
 // The program under Qt's scale factors below 1, zero or not a number: the whole window painted
 // and every control at work, read back from the X server while XTest plays; and under factors
 // too large for the screen: one line and status 1.
-#include "XHilfe.h"
-#include "XZeiger.h"
+#include "Testausgabe.h"
+#include "XServer.h"
+#include "Zeiger.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-namespace xs = e2e::xserver;
 
 constexpr QSize Zehn{302, 342};
 // Cell (1, 1) of the start-up board and the place its flag's pennant shows, and the right arrow.
@@ -58,18 +57,18 @@ class Lauf {
     }
     ~Lauf() {
         programm_.kill();
-        programm_.waitForFinished(e2e::Wartezeit);
+        programm_.waitForFinished(xserver::Wartezeit);
     }
     Lauf(const Lauf&) = delete;
     Lauf& operator=(const Lauf&) = delete;
 
     // The main window once the X server shows it; 0 if it never does.
     quint32 fenster() {
-        e2e::warteBis([&] {
+        xserver::warteBis([&] {
             QString ausgabe;
-            if (e2e::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(programm_.processId())},
-                             &ausgabe)) {
+            if (xserver::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--pid"), QString::number(programm_.processId())},
+                                 &ausgabe)) {
                 fenster_ = ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt();
             }
             return fenster_ != 0 || programm_.state() == QProcess::NotRunning;
@@ -89,9 +88,9 @@ const QImage& vorbild() {
         const quint32 f = lauf.fenster();
         QImage vorher;
         QImage jetzt;
-        e2e::warteBis([&] {
+        xserver::warteBis([&] {
             vorher = jetzt;
-            jetzt = xs::bild(f);
+            jetzt = xserver::bild(f);
             return !jetzt.isNull() && jetzt == vorher &&
                    jetzt.pixel(ErsteZelle - QPoint(7, 7)) == VerdecktesQuadrat;
         });
@@ -106,14 +105,14 @@ class Skalierung : public ::testing::TestWithParam<Faktor> {
 
     // A click with an X button at a place of the window's client area.
     void klicke(quint32 fenster, QPoint stelle, int knopf) {
-        const QPoint p = xs::innen(fenster).topLeft() + stelle;
+        const QPoint p = xserver::innen(fenster).topLeft() + stelle;
         zeiger_.bewege(p.x(), p.y());
         zeiger_.druecke(knopf);
         zeiger_.loese(knopf);
         zeiger_.synchron();
     }
 
-    e2e::Zeiger zeiger_;
+    xserver::Zeiger zeiger_;
 };
 
 TEST_P(Skalierung, GanzesFensterGemaltUndJedesBedienelementWirkt) {
@@ -129,23 +128,24 @@ TEST_P(Skalierung, GanzesFensterGemaltUndJedesBedienelementWirkt) {
     // Every pixel of the window as at Qt's own scale: the status strip's texts and bars, the
     // four arrows and the whole board.
     QImage gezeigt;
-    EXPECT_TRUE(e2e::warteBis([&] {
-        gezeigt = xs::bild(f);
+    EXPECT_TRUE(xserver::warteBis([&] {
+        gezeigt = xserver::bild(f);
         return gezeigt == erwartet;
     })) << "the window is "
         << gezeigt.width() << 'x' << gezeigt.height()
         << (gezeigt.size() == Zehn ? ", painted otherwise" : "");
-    ASSERT_EQ(xs::innen(f).size(), Zehn);
+    ASSERT_EQ(xserver::innen(f).size(), Zehn);
 
     // A flag on the first cell, then the board scrolled one column left: the flag goes round
     // to the last column.
     klicke(f, ErsteZelle, 3);
-    EXPECT_TRUE(e2e::warteBis([&] { return xs::bild(f).pixel(ErsteZelle + Wimpel) == Rot; }))
-        << "no flag on the first cell";
+    EXPECT_TRUE(xserver::warteBis([&] {
+        return xserver::bild(f).pixel(ErsteZelle + Wimpel) == Rot;
+    })) << "no flag on the first cell";
     klicke(f, RechterPfeil, 1);
     const QPoint letzteZelle = ErsteZelle + QPoint(9 * 22, 0);
-    EXPECT_TRUE(e2e::warteBis([&] {
-        const QImage b = xs::bild(f);
+    EXPECT_TRUE(xserver::warteBis([&] {
+        const QImage b = xserver::bild(f);
         return b.pixel(letzteZelle + Wimpel) == Rot && b.pixel(ErsteZelle + Wimpel) != Rot;
     })) << "the flag did not go round to the last column";
 }
@@ -183,14 +183,16 @@ void PrintTo(const ZuGrosserFaktor& f, std::ostream* os) {
 class ZuGross : public ::testing::TestWithParam<ZuGrosserFaktor> {};
 
 TEST_P(ZuGross, EineZeileMitDemFaktorUndStatusEins) {
-    ASSERT_EQ(xs::bildschirm(), QSize(1024, 768)) << "the factors are too large for this screen";
+    ASSERT_EQ(xserver::bildschirm(), QSize(1024, 768))
+        << "the factors are too large for this screen";
     QProcess programm;
     programm.setProcessEnvironment(umgebungMit(&GetParam().faktor));
     programm.start(QStringLiteral(OKTAQUAD_PROGRAMM), {});
-    ASSERT_TRUE(programm.waitForStarted(e2e::Wartezeit)) << programm.errorString().toStdString();
-    if (!programm.waitForFinished(e2e::Wartezeit)) {
+    ASSERT_TRUE(programm.waitForStarted(xserver::Wartezeit))
+        << programm.errorString().toStdString();
+    if (!programm.waitForFinished(xserver::Wartezeit)) {
         programm.kill();
-        programm.waitForFinished(e2e::Wartezeit);
+        programm.waitForFinished(xserver::Wartezeit);
         FAIL() << "the program did not end by itself";
     }
     const std::string fehler = programm.readAllStandardError().toStdString();

@@ -1,7 +1,8 @@
 // The board's pointer holding and real multiple clicks, driven through the X server by xdotool.
 #include "Hilfen.h"
 #include "Orakel.h"
-#include "XHilfe.h"
+#include "Testausgabe.h"
+#include "XServer.h"
 
 #include "Anwendung.h"
 #include "Unit1.h"
@@ -124,7 +125,7 @@ class Brett : public ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, e2e::Wartezeit));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, xserver::Wartezeit));
         // xdotool speaks device pixels, the board's handlers logical ones.
         ASSERT_EQ(Form1->devicePixelRatio(), 1.0);
 
@@ -189,10 +190,10 @@ class Brett : public ::testing::Test {
     // Sends the input and waits until the window has received the given number of releases.
     ::testing::AssertionResult fahre(const QStringList& befehle, int loslassen) {
         QString fehler;
-        if (!e2e::xdotool(befehle, nullptr, &fehler)) {
+        if (!xserver::xdotool(befehle, nullptr, &fehler)) {
             return ::testing::AssertionFailure() << fehler.toStdString();
         }
-        if (!e2e::warteBis([&] { return zaehler_.loese >= loslassen; })) {
+        if (!xserver::warteBis([&] { return zaehler_.loese >= loslassen; })) {
             return ::testing::AssertionFailure() << "the window received " << zaehler_.loese
                                                  << " of " << loslassen << " releases";
         }
@@ -606,7 +607,7 @@ TEST_P(KnopfTrotzGehaltenerTaste, LinkerKlickWirkt) {
         befehle += runter(MouseButton::Left) + hoch(MouseButton::Left) + hoch(f.knopf);
         // While a dialog blocks the window, the held button's release does not reach it.
         ASSERT_TRUE(fahre(befehle, zaehler_.loese + (z.dialog ? 1 : 2)));
-        ASSERT_TRUE(e2e::warteBis([&] { return !z.dialog || gezeigt; }));
+        ASSERT_TRUE(xserver::warteBis([&] { return !z.dialog || gezeigt; }));
         EXPECT_EQ(gezeigt, z.dialog);
         EXPECT_EQ(VersatzX, (vx + z.dx + Breite) % Breite);
         EXPECT_EQ(VersatzY, (vy + z.dy + Hoehe) % Hoehe);

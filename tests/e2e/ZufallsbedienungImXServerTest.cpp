@@ -1,7 +1,8 @@
 // A monkey in the real X server: thousands of XTest events against the program binary, with its
 // window read back from the server and decoded after every batch.
-#include "XHilfe.h"
-#include "XZeiger.h"
+#include "Testausgabe.h"
+#include "XServer.h"
+#include "Zeiger.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -13,11 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
-
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -112,50 +109,30 @@ struct Aufnahme {
     }
 };
 
-using e2e::xcb::Antwort;
-
-// The monkey's view of the X server: the screen, the program's windows and their pixels through
-// the shared helpers, and on a connection it keeps, marks painted behind the program's back and
-// pings through the program's event loop.
+// The monkey's view of the X server, on a connection it keeps: the screen, the program's windows
+// and their pixels, marks painted behind the program's back and pings through its event loop.
 class Server {
   public:
-    Server() : c_(e2e::xcb::verbinde()) {
-        if (!c_) {
-            return;
-        }
-        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data;
-        bildschirm_ = QSize(s->width_in_pixels, s->height_in_pixels);
-        protokolle_ = e2e::xcb::atom(c_.get(), "WM_PROTOCOLS");
-        ping_ = e2e::xcb::atom(c_.get(), "_NET_WM_PING");
-        // Qt answers a ping by sending it on to the root window, to whoever selects structure
-        // notifications there.
-        const std::uint32_t maske = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c_.get(), s->root, XCB_CW_EVENT_MASK, &maske);
-        xcb_flush(c_.get());
-    }
-
-    bool bereit() const { return c_ && ping_ != XCB_ATOM_NONE; }
-    QSize bildschirm() const { return bildschirm_; }
+    bool bereit() const { return c_ != nullptr; }
+    QSize bildschirm() const { return xserver::bildschirm(c_.get()); }
 
     // The viewable top-level windows of a process.
-    static std::vector<xcb_window_t> fensterVon(qint64 prozess) {
-        return e2e::xserver::fensterVon(prozess);
+    std::vector<quint32> fensterVon(qint64 prozess) const {
+        return xserver::fensterVon(prozess, c_.get());
     }
-    static QString name(xcb_window_t fenster) {
-        return e2e::xserver::text(fenster, "_NET_WM_NAME");
-    }
+    QString name(quint32 fenster) const { return xserver::text(fenster, "_NET_WM_NAME", c_.get()); }
     // Place and size; without a window manager the place is the root's.
-    static std::optional<QRect> geometrie(xcb_window_t fenster) {
-        const QRect r = e2e::xserver::innen(fenster);
+    std::optional<QRect> geometrie(quint32 fenster) const {
+        const QRect r = xserver::innen(fenster, c_.get());
         return r.isEmpty() ? std::nullopt : std::optional<QRect>(r);
     }
-    static void verschiebe(xcb_window_t fenster, QPoint ort) {
-        e2e::xserver::verschiebe(fenster, ort);
+    void verschiebe(quint32 fenster, QPoint ort) const {
+        xserver::verschiebe(fenster, ort, c_.get());
     }
 
     // The whole window's pixels; fails unless it is viewable.
-    static std::optional<Aufnahme> aufnahme(xcb_window_t fenster, std::string& fehler) {
-        const QImage bild = e2e::xserver::bild(fenster);
+    std::optional<Aufnahme> aufnahme(quint32 fenster, std::string& fehler) const {
+        const QImage bild = xserver::bild(fenster, {}, c_.get());
         if (bild.isNull()) {
             fehler = "cannot read the window's pixels (gone or not viewable)";
             return std::nullopt;
@@ -172,91 +149,13 @@ class Server {
         return a;
     }
 
-    // Paints a mark into the window's top-left corner behind the program's back, then reports the
-    // corner exposed to the program; true once the program has painted the corner over from what
-    // it holds, false if it does not within the time limit. The report is sent after the mark on
-    // this connection, so the program cannot paint over it before the mark is there.
-    bool uebermalt(xcb_window_t fenster) {
-        constexpr Pixel Marke = rgb(1, 2, 3); // no colour of the program's
-        const xcb_gcontext_t gc = xcb_generate_id(c_.get());
-        const std::uint32_t farbe = Marke;
-        xcb_create_gc(c_.get(), gc, fenster, XCB_GC_FOREGROUND, &farbe);
-        const xcb_rectangle_t ecke{0, 0, 2, 2};
-        xcb_poly_fill_rectangle(c_.get(), fenster, gc, 1, &ecke);
-        xcb_free_gc(c_.get(), gc);
-        xcb_expose_event_t freigelegt{};
-        freigelegt.response_type = XCB_EXPOSE;
-        freigelegt.window = fenster;
-        freigelegt.width = ecke.width;
-        freigelegt.height = ecke.height;
-        xcb_send_event(c_.get(), 0, fenster, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&freigelegt));
-        xcb_flush(c_.get());
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
-        while (std::chrono::steady_clock::now() < ende) {
-            const Antwort<xcb_get_image_reply_t> bild(
-                xcb_get_image_reply(c_.get(),
-                                    xcb_get_image(c_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, fenster, 0,
-                                                  0, ecke.width, ecke.height, ~0u),
-                                    nullptr));
-            if (!bild || xcb_get_image_data_length(bild.get()) != 16) {
-                return false;
-            }
-            const auto* p = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(bild.get()));
-            if (std::none_of(p, p + 4, [](std::uint32_t q) { return (q & 0xffffffu) == Marke; })) {
-                return true;
-            }
-            // Waiting on the program's event loop rather than on the clock.
-            if (!pinge(fenster)) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    // Sends a _NET_WM_PING to the window and waits for the answer. The program answers from its
-    // event loop, so everything it received before has been taken from its queue.
-    bool pinge(xcb_window_t fenster) {
-        const std::uint32_t nummer = ++pings_;
-        xcb_client_message_event_t m{};
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = fenster;
-        m.type = protokolle_;
-        m.data.data32[0] = ping_;
-        m.data.data32[1] = XCB_CURRENT_TIME;
-        m.data.data32[2] = fenster;
-        m.data.data32[3] = nummer; // unused by the protocol, comes back unchanged
-        xcb_send_event(c_.get(), 0, fenster, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&m));
-        xcb_flush(c_.get());
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
-        while (std::chrono::steady_clock::now() < ende) {
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
-                const Antwort<xcb_generic_event_t> ereignis(e);
-                if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                    const auto* antwort = reinterpret_cast<const xcb_client_message_event_t*>(e);
-                    if (antwort->type == protokolle_ && antwort->data.data32[0] == ping_ &&
-                        antwort->data.data32[3] == nummer) {
-                        return true;
-                    }
-                }
-            }
-            if (xcb_connection_has_error(c_.get())) {
-                return false;
-            }
-            pollfd pfd{xcb_get_file_descriptor(c_.get()), POLLIN, 0};
-            poll(&pfd, 1, 100);
-        }
-        return false;
-    }
+    // True once the program has painted over a mark in its exposed corner (xserver::uebermalt).
+    bool uebermalt(quint32 fenster) const { return xserver::uebermalt(fenster, Geduld, c_.get()); }
+    // True once the program has answered a ping from its event loop.
+    bool pinge(quint32 fenster) const { return xserver::pinge(fenster, Geduld, c_.get()); }
 
   private:
-    e2e::xcb::Verbindung c_;
-    QSize bildschirm_;
-    xcb_atom_t protokolle_ = XCB_ATOM_NONE;
-    xcb_atom_t ping_ = XCB_ATOM_NONE;
-    std::uint32_t pings_ = 0;
+    xserver::Verbindung c_ = xserver::verbinde();
 };
 
 enum class Inhalt { Keiner, Flagge, FalscheFlagge, Mine };
@@ -388,7 +287,7 @@ int zahlAusUmgebung(const char* name, int vorgabe) {
 class XAffe : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server_.bereit()) << "no X server, or no _NET_WM_PING atom";
+        ASSERT_TRUE(server_.bereit()) << "no X server";
         ASSERT_TRUE(zeiger_.bereit()) << "the X server offers no XTest extension";
         ASSERT_GE(server_.bildschirm().width(), 1024);
         ASSERT_GE(server_.bildschirm().height(), 700);
@@ -433,7 +332,7 @@ class XAffe : public ::testing::Test {
         const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
         while (fenster_ == 0 && std::chrono::steady_clock::now() < ende) {
             ASSERT_FALSE(programm_.waitForFinished(50)) << "the program ended at start-up";
-            for (const xcb_window_t w : server_.fensterVon(programm_.processId())) {
+            for (const quint32 w : server_.fensterVon(programm_.processId())) {
                 if (server_.name(w) == QStringLiteral("Oktaquad")) {
                     fenster_ = w;
                 }
@@ -464,7 +363,7 @@ class XAffe : public ::testing::Test {
     // Until the picture of window `ziel` meets `bedingung`. A window just mapped can read back
     // unpainted for a while, and as steady as a painted one. With `erreicht`, running out of time
     // is no failure: the caller then tells what the window shows instead.
-    void warteAuf(xcb_window_t ziel, const std::function<bool(const Aufnahme&)>& bedingung,
+    void warteAuf(quint32 ziel, const std::function<bool(const Aufnahme&)>& bedingung,
                   const char* was, bool* erreicht = nullptr) {
         zeiger_.synchron();
         const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Geduld);
@@ -771,8 +670,8 @@ class XAffe : public ::testing::Test {
 
     // A dialog of the program, once it is shown. Told apart by the start of its title: what
     // else a title may carry is checked elsewhere.
-    xcb_window_t dialog(const QString& titel) {
-        for (const xcb_window_t w : server_.fensterVon(programm_.processId())) {
+    quint32 dialog(const QString& titel) {
+        for (const quint32 w : server_.fensterVon(programm_.processId())) {
             if (w != fenster_ && server_.name(w).startsWith(titel)) {
                 return w;
             }
@@ -797,7 +696,7 @@ class XAffe : public ::testing::Test {
             klicke(Ecke, NeuesSpielKnopf.center());
         }
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), true));
-        const xcb_window_t d = dialog(QStringLiteral("Neues Spiel"));
+        const quint32 d = dialog(QStringLiteral("Neues Spiel"));
         const std::optional<QRect> g = server_.geometrie(d);
         ASSERT_TRUE(g);
         ASSERT_EQ(g->size(), QSize(224, 127));
@@ -828,7 +727,7 @@ class XAffe : public ::testing::Test {
             // server, the program takes the request behind it from one queue: the choices are in.
             zeiger_.synchron();
             QString grund;
-            ASSERT_TRUE(e2e::bitteSchliessen(d, grund)) << grund.toStdString();
+            ASSERT_TRUE(xserver::bitteSchliessen(d, grund)) << grund.toStdString();
         }
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), false));
         // Kept when cancelled too: the dialog is created once.
@@ -893,7 +792,7 @@ class XAffe : public ::testing::Test {
         const Aufnahme vorher = letzte_;
         klicke(Ecke, InfoKnopf.center());
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Info"), true));
-        const xcb_window_t d = dialog(QStringLiteral("Info"));
+        const quint32 d = dialog(QStringLiteral("Info"));
         const std::optional<QRect> g = server_.geometrie(d);
         ASSERT_TRUE(g);
         ASSERT_EQ(g->size(), QSize(280, 178));
@@ -905,7 +804,7 @@ class XAffe : public ::testing::Test {
         // program then takes both in this order. Else the click lands on the board behind.
         zeiger_.synchron();
         QString fehler;
-        ASSERT_TRUE(e2e::bitteSchliessen(d, fehler)) << fehler.toStdString();
+        ASSERT_TRUE(xserver::bitteSchliessen(d, fehler)) << fehler.toStdString();
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Info"), false));
         ASSERT_NO_FATAL_FAILURE(beruhige(letzte_));
         ASSERT_EQ(letzte_.ausschnitt(brettFlaeche()), vorher.ausschnitt(brettFlaeche()));
@@ -923,9 +822,9 @@ class XAffe : public ::testing::Test {
     static constexpr QPoint Parkplatz{1000, 740};
 
     Server server_;
-    e2e::Zeiger zeiger_;
+    xserver::Zeiger zeiger_;
     QProcess programm_;
-    xcb_window_t fenster_ = 0;
+    quint32 fenster_ = 0;
     std::mt19937_64 zufall_;
     std::array<bool, 4> gedrueckt_{};
     std::array<int, 2> auswahl_{0, 0}; // the dialog's selections as it shows them
@@ -965,7 +864,7 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
         const QString datei = QDir::current().absoluteFilePath(QStringLiteral("xaffe-fehler.png"));
         letzte_.bild().save(datei);
         std::string fenster;
-        for (const xcb_window_t w : server_.fensterVon(programm_.processId())) {
+        for (const quint32 w : server_.fensterVon(programm_.processId())) {
             fenster += " \"" + server_.name(w).toStdString() + "\"";
         }
         return "in round " + std::to_string(runde) + " (before it:" + verlauf_ +
@@ -1022,7 +921,7 @@ TEST_F(XAffe, ZufaelligeEingabenImXServerBrechenNichts) {
 
     // The window system's close request ends the program.
     QString fehler;
-    ASSERT_TRUE(e2e::bitteSchliessen(fenster_, fehler)) << fehler.toStdString();
+    ASSERT_TRUE(xserver::bitteSchliessen(fenster_, fehler)) << fehler.toStdString();
     ASSERT_TRUE(programm_.waitForFinished(Geduld)) << "still running after the close request";
     EXPECT_EQ(programm_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programm_.exitCode(), 0);
@@ -1041,7 +940,7 @@ TEST_F(XAffe, DialogKnopfOhneZeigerZeigtKeinenRahmenWennErneutGezeigt) {
     };
     // Shows the dialog with the pointer moved off every window. A stale frame stays until the
     // pointer crosses the button, so waiting for both buttons without one cannot hide it.
-    const auto zeigeDialog = [&](xcb_window_t& d, QRect& g, const char* was) {
+    const auto zeigeDialog = [&](quint32& d, QRect& g, const char* was) {
         klicke(Ecke, NeuesSpielKnopf.center());
         zeiger_.bewege(Parkplatz.x(), Parkplatz.y());
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Neues Spiel"), true));
@@ -1053,7 +952,7 @@ TEST_F(XAffe, DialogKnopfOhneZeigerZeigtKeinenRahmenWennErneutGezeigt) {
         ASSERT_NO_FATAL_FAILURE(warteAuf(d, ohneRahmen, was));
     };
 
-    xcb_window_t d = 0;
+    quint32 d = 0;
     QRect g;
     ASSERT_NO_FATAL_FAILURE(zeigeDialog(d, g, "both buttons without a frame on first showing"));
 
@@ -1124,7 +1023,7 @@ TEST_F(XAffe, FlaggeUndDialogUeberDemBrettZeigenDieRichtigenPixel) {
         SCOPED_TRACE(schliessen ? "dialog closed over the board" : "dialog moved away");
         klicke(Ecke, InfoKnopf.center());
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Info"), true));
-        const xcb_window_t d = dialog(QStringLiteral("Info"));
+        const quint32 d = dialog(QStringLiteral("Info"));
         server_.verschiebe(d, ueberDemBrett);
         // The board must really be hidden, or nothing would have to be painted again.
         ASSERT_NO_FATAL_FAILURE(warteAuf(
@@ -1136,7 +1035,7 @@ TEST_F(XAffe, FlaggeUndDialogUeberDemBrettZeigenDieRichtigenPixel) {
             "the dialog over the board"));
         if (schliessen) {
             QString fehler;
-            ASSERT_TRUE(e2e::bitteSchliessen(d, fehler)) << fehler.toStdString();
+            ASSERT_TRUE(xserver::bitteSchliessen(d, fehler)) << fehler.toStdString();
         } else {
             // Off the main window, which lies at the corner.
             server_.verschiebe(d, Ecke + QPoint(lage().fenster.width() + 100, 60));
@@ -1146,7 +1045,7 @@ TEST_F(XAffe, FlaggeUndDialogUeberDemBrettZeigenDieRichtigenPixel) {
             "the board whole again"));
         if (!schliessen) {
             QString fehler;
-            ASSERT_TRUE(e2e::bitteSchliessen(d, fehler)) << fehler.toStdString();
+            ASSERT_TRUE(xserver::bitteSchliessen(d, fehler)) << fehler.toStdString();
         }
         ASSERT_NO_FATAL_FAILURE(warteAufDialog(QStringLiteral("Info"), false));
     }

@@ -1,7 +1,10 @@
-// Pointer input through the X server's XTest extension: moves, presses and releases.
+// Pointer input through the X server's XTest extension: moves, presses, releases and a player's
+// click.
 #pragma once
 
-namespace e2e {
+#include <chrono>
+
+namespace xserver {
 
 // A connection of its own to the X server named by DISPLAY, sending fake pointer input as fast
 // as the server takes it. X buttons: 1 left, 2 middle, 3 right.
@@ -18,6 +21,10 @@ class Zeiger {
     void bewege(int x, int y);
     void druecke(int knopf);
     void loese(int knopf);
+    // A click at a screen position as a player gives it: the press, handled by the server before
+    // a pause of 30 ms, then the release. Returns, once the server has handled the release too,
+    // the moment the release went.
+    std::chrono::steady_clock::time_point klicke(int x, int y, int knopf);
     // Returns once the server has handled everything sent so far, so that the events are in
     // the receiving clients' queues before anything that is sent after.
     void synchron();
@@ -32,4 +39,4 @@ class Zeiger {
     bool xtest_ = false;
 };
 
-} // namespace e2e
+} // namespace xserver

@@ -1,13 +1,17 @@
-// Pointer input through the X server's XTest extension.
-#include "XZeiger.h"
+// Pointer input through the X server's XTest extension, with Xlib: the XTest library of xcb is
+// not among the packages the project builds with.
+#include "Zeiger.h"
+
+#include "Intern.h"
+#include "XServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
+#include <atomic>
 #include <thread>
 
-namespace e2e {
+namespace xserver {
 
 namespace {
 
@@ -15,7 +19,19 @@ Display* als(void* p) {
     return static_cast<Display*>(p);
 }
 
+std::atomic<void (*)()> beiTrennung{nullptr};
+
+int getrennt(Display*) {
+    beiTrennung.load()();
+    return 0;
+}
+
 } // namespace
+
+void intern::zeigerWennGetrennt(void (*wenn)()) {
+    beiTrennung = wenn;
+    XSetIOErrorHandler(wenn ? getrennt : nullptr);
+}
 
 Zeiger::Zeiger() : anzeige_(XOpenDisplay(nullptr)) {
     int ereignis = 0;
@@ -48,13 +64,25 @@ void Zeiger::loese(int knopf) {
     XTestFakeButtonEvent(als(anzeige_), static_cast<unsigned>(knopf), False, CurrentTime);
 }
 
+std::chrono::steady_clock::time_point Zeiger::klicke(int x, int y, int knopf) {
+    bewege(x, y);
+    druecke(knopf);
+    synchron();
+    // A player's click lasts a while: the press is handled before the release comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    loese(knopf);
+    const auto los = std::chrono::steady_clock::now();
+    synchron();
+    return los;
+}
+
 void Zeiger::synchron() {
     XSync(als(anzeige_), False);
 }
 
 bool Zeiger::frei() {
     Display* d = als(anzeige_);
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Wartezeit);
     while (std::chrono::steady_clock::now() < ende) {
         if (XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None,
                          None, CurrentTime) == GrabSuccess) {
@@ -67,4 +95,4 @@ bool Zeiger::frei() {
     return false;
 }
 
-} // namespace e2e
+} // namespace xserver

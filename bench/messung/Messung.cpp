@@ -1,9 +1,9 @@
 // Shared pieces of the real-X benchmarks.
-#include "XMessung.h"
+#include "Messung.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+#include "XServer.h"
+
+#include <QSize>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace xmessung {
+namespace messung {
 
 double millisekunden(Uhr::time_point von, Uhr::time_point bis) {
     return std::chrono::duration<double, std::milli>(bis - von).count();
@@ -88,7 +88,7 @@ extern "C" void signalBekommen(int nummer) {
     raise(nummer);
 }
 
-int verbindungWeg(Display*) {
+[[noreturn]] void verbindungWeg() {
     abbruch("the connection to the X server broke");
 }
 
@@ -98,7 +98,7 @@ void fangeAb() {
     }
     // A reader of the table that went away is a failure to write it, reported as one.
     signal(SIGPIPE, SIG_IGN);
-    XSetIOErrorHandler(verbindungWeg);
+    xserver::wennGetrennt(verbindungWeg);
 }
 
 } // namespace
@@ -106,11 +106,11 @@ void fangeAb() {
 void eigeneSitzung(char* argv[], int breite, int hoehe) {
     fangeAb();
     const std::string schirm = std::to_string(breite) + "x" + std::to_string(hoehe);
-    const char* drin = std::getenv("XMESSUNG_SCHIRM");
+    const char* drin = std::getenv("MESSUNG_SCHIRM");
     if (drin != nullptr && drin == schirm) {
         return;
     }
-    setenv("XMESSUNG_SCHIRM", schirm.c_str(), 1);
+    setenv("MESSUNG_SCHIRM", schirm.c_str(), 1);
     std::vector<char*> neu{const_cast<char*>("bash"),
                            const_cast<char*>(MIT_XVFB),
                            const_cast<char*>("--screen"),
@@ -151,15 +151,10 @@ void kindDesBenchmarks(const std::string& log) {
     stilleKanaele(log);
 }
 
-// Windows may vanish between the question and the answer; such errors are expected here.
-int ueberseheFehler(Display*, XErrorEvent*) {
-    return 0;
-}
-
 } // namespace
 
 XServer::XServer(int breite, int hoehe) {
-    char vorlage[] = "/tmp/xmessung.XXXXXX";
+    char vorlage[] = "/tmp/messung.XXXXXX";
     if (mkdtemp(vorlage) == nullptr) {
         abbruch("cannot create a runtime directory");
     }
@@ -167,21 +162,17 @@ XServer::XServer(int breite, int hoehe) {
     verzeichnisse().push_back(verzeichnis_);
     const char* name = std::getenv("DISPLAY");
     name_ = name != nullptr ? name : "";
-    anzeige_ = XOpenDisplay(name_.c_str());
-    if (anzeige_ == nullptr) {
+    const QSize schirm = xserver::bildschirm();
+    if (schirm.isEmpty()) {
         abbruch("cannot connect to the X server at \"" + name_ + "\"");
     }
-    XSetErrorHandler(ueberseheFehler);
-    if (DisplayWidth(anzeige_, 0) != breite || DisplayHeight(anzeige_, 0) != hoehe) {
+    if (schirm != QSize(breite, hoehe)) {
         abbruch("the X server's screen is not " + std::to_string(breite) + " x " +
                 std::to_string(hoehe));
     }
 }
 
 XServer::~XServer() {
-    if (anzeige_ != nullptr) {
-        XCloseDisplay(anzeige_);
-    }
     std::error_code ignoriert;
     std::filesystem::remove_all(verzeichnis_, ignoriert);
     std::erase(verzeichnisse(), verzeichnis_);
@@ -247,108 +238,6 @@ double Programm::rechenzeit() const {
     return ns / 1e6;
 }
 
-namespace {
-
-struct XFrei {
-    void operator()(void* p) const {
-        if (p != nullptr) {
-            XFree(p);
-        }
-    }
-};
-
-bool gehoert(Display* d, Window w, pid_t pid) {
-    static Atom wmPid = XInternAtom(d, "_NET_WM_PID", False);
-    Atom typ = None;
-    int format = 0;
-    unsigned long anzahl = 0, rest = 0;
-    unsigned char* daten = nullptr;
-    if (XGetWindowProperty(d, w, wmPid, 0, 1, False, XA_CARDINAL, &typ, &format, &anzahl, &rest,
-                           &daten) != Success) {
-        return false;
-    }
-    const std::unique_ptr<unsigned char, XFrei> frei(daten);
-    return typ == XA_CARDINAL && format == 32 && anzahl == 1 &&
-           static_cast<pid_t>(*reinterpret_cast<unsigned long*>(daten)) == pid;
-}
-
-bool heisst(Display* d, Window w, const char* titel) {
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) == 0 || name == nullptr) {
-        return false;
-    }
-    const bool gleich = std::strcmp(name, titel) == 0;
-    XFree(name);
-    return gleich;
-}
-
-} // namespace
-
-Window sichtbaresFenster(Display* d, pid_t pid, const char* titel) {
-    Window wurzel = 0, eltern = 0;
-    Window* kinder = nullptr;
-    unsigned anzahl = 0;
-    if (XQueryTree(d, DefaultRootWindow(d), &wurzel, &eltern, &kinder, &anzahl) == 0) {
-        return None;
-    }
-    const std::unique_ptr<Window, XFrei> frei(kinder);
-    for (unsigned k = 0; k < anzahl; ++k) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, kinder[k], &a) == 0 || a.map_state != IsViewable) {
-            continue;
-        }
-        if (gehoert(d, kinder[k], pid) && (titel == nullptr || heisst(d, kinder[k], titel))) {
-            return kinder[k];
-        }
-    }
-    return None;
-}
-
-Bereich aufDemSchirm(Display* d, Window w) {
-    XWindowAttributes a;
-    Window kind = 0;
-    int x = 0, y = 0;
-    if (XGetWindowAttributes(d, w, &a) == 0 ||
-        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &kind) == 0) {
-        return {};
-    }
-    return {x, y, a.width, a.height};
-}
-
-std::vector<std::uint32_t> pixel(Display* d, Window w, const Bereich& b) {
-    XImage* bild = XGetImage(d, w, b.x, b.y, static_cast<unsigned>(b.breite),
-                             static_cast<unsigned>(b.hoehe), AllPlanes, ZPixmap);
-    if (bild == nullptr) {
-        return {};
-    }
-    std::vector<std::uint32_t> werte;
-    werte.reserve(static_cast<std::size_t>(b.breite) * static_cast<std::size_t>(b.hoehe));
-    const bool direkt = bild->bits_per_pixel == 32 && bild->byte_order == LSBFirst;
-    for (int y = 0; y < b.hoehe; ++y) {
-        // Reading the rows directly is what keeps a poll of a whole window cheap.
-        const auto* zeile = reinterpret_cast<const std::uint32_t*>(
-            bild->data + std::ptrdiff_t{y} * bild->bytes_per_line);
-        for (int x = 0; x < b.breite; ++x) {
-            const auto wert = direkt ? zeile[x] : static_cast<std::uint32_t>(XGetPixel(bild, x, y));
-            werte.push_back(wert & 0xffffffu);
-        }
-    }
-    XDestroyImage(bild);
-    return werte;
-}
-
-Uhr::time_point klicke(Display* d, int x, int y, unsigned knopf) {
-    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(d, knopf, True, CurrentTime);
-    XSync(d, False);
-    // A player's click lasts a while: the press is handled before the release comes.
-    schlafe(30);
-    XTestFakeButtonEvent(d, knopf, False, CurrentTime);
-    const Uhr::time_point los = Uhr::now();
-    XFlush(d);
-    return los;
-}
-
 double gepaarterQuotient(const std::vector<double>& a, const std::vector<double>& b) {
     std::vector<double> q;
     for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
@@ -393,4 +282,4 @@ double quantil(std::vector<double> werte, double q) {
     return werte[std::clamp<std::size_t>(rang, 1, werte.size()) - 1];
 }
 
-} // namespace xmessung
+} // namespace messung

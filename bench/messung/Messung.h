@@ -1,17 +1,15 @@
-// Shared pieces of the real-X benchmarks: a private Xvfb server, started programs, their windows
-// and their pixels as the X server holds them, and the figures.
+// Shared pieces of the real-X benchmarks besides the X server's reads and clicks (tests/xserver):
+// the clock, a private Xvfb server, started programs, the load, and the figures.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <chrono>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
-namespace xmessung {
+namespace messung {
 
 using Uhr = std::chrono::steady_clock;
 
@@ -40,13 +38,11 @@ class XServer {
     XServer& operator=(const XServer&) = delete;
 
     const std::string& name() const { return name_; }
-    Display* anzeige() const { return anzeige_; }
     const std::string& laufzeitVerzeichnis() const { return verzeichnis_; }
 
   private:
     std::string name_;
     std::string verzeichnis_;
-    Display* anzeige_ = nullptr;
 };
 
 // A program started on the server; ended with SIGTERM when the object goes.
@@ -71,25 +67,6 @@ class Programm {
     Uhr::time_point start_;
 };
 
-struct Bereich {
-    int x = 0;
-    int y = 0;
-    int breite = 0;
-    int hoehe = 0;
-};
-
-// The program's top-level window that the server shows (viewable), with the given title if one
-// is given; None if there is none yet.
-Window sichtbaresFenster(Display* d, pid_t pid, const char* titel = nullptr);
-// The window's place on the screen and its size; empty if it is gone.
-Bereich aufDemSchirm(Display* d, Window w);
-// The pixels of an area of the window as 0xRRGGBB, row by row; empty if the window is gone.
-std::vector<std::uint32_t> pixel(Display* d, Window w, const Bereich& b);
-
-// Waits for the pointer press and release of `knopf` (1 left, 3 right) at a screen position, as
-// a player gives them: the press, a pause, then the release. Returns the moment the release went.
-Uhr::time_point klicke(Display* d, int x, int y, unsigned knopf);
-
 // The median of the ratios a[k] / b[k], round by round: steadier on a loaded machine than the
 // ratio of two medians, since both of a round meet the same load.
 double gepaarterQuotient(const std::vector<double>& a, const std::vector<double>& b);
@@ -102,4 +79,4 @@ double median(std::vector<double> werte);
 // The q-quantile (0 <= q <= 1) by the nearest rank.
 double quantil(std::vector<double> werte, double q);
 
-} // namespace xmessung
+} // namespace messung
