@@ -32,8 +32,11 @@ SANITIZER = False  # the sanitizers hold freed memory back: resident memory tell
 FRIST = 3.0  # seconds for a call that must answer at once
 # Qt 6.4's bridge itself asks the text for every offset of a range, one by one: with a text that
 # answers each offset at once, 0 to 10^8 took it 0.25 s here (0 to 2^31 - 1 never ends: its
-# counter wraps). The program's own texts, built anew for every offset, made it minutes.
+# counter wraps). The program's own texts, built anew for every offset, made it minutes. Under
+# the sanitizers the program's part of each offset costs many times more: 10^8 of them took
+# 4.5 to 6.7 s of processor time on a loaded machine.
 FRIST_BEREICH = 5.0
+FRIST_BEREICH_SANITIZER = 30.0
 KLICK_FRIST = 1.0  # a click must show on the screen within this
 FLUT = 100_000  # press actions in the flood
 FLUT_VERBINDUNGEN = 4  # the bus allows 50,000 pending calls per connection
@@ -911,4 +914,5 @@ if __name__ == "__main__":
     if "--sanitizer" in sys.argv:
         sys.argv.remove("--sanitizer")
         SANITIZER = True
+        FRIST_BEREICH = FRIST_BEREICH_SANITIZER
     unittest.main()
