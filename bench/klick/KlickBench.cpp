@@ -41,7 +41,7 @@ struct Vergleich {
     quint32 xlibFenster = 0, qtFenster = 0;
 };
 
-std::unique_ptr<Vergleich> vergleiche(const XServer& server, const Anschluss& x) {
+std::unique_ptr<Vergleich> vergleiche(const Sitzung& server, const Anschluss& x) {
     const std::string seite = std::to_string((Groesse + 1) * Pitch);
     auto v = std::make_unique<Vergleich>();
     v->xlib = std::make_unique<Programm>(
@@ -117,7 +117,7 @@ int main(int argc, char* argv[]) {
     const std::string lastVorher = last();
 
     // Wide enough that the game, centred, never overlaps the baselines left and right of it.
-    const XServer server(2560, 1440);
+    const Sitzung server(2560, 1440);
     Anschluss x;
     const Programm spiel(server, {programm});
     const quint32 fenster = warteAufFenster(x, spiel.pid(), "Oktaquad", 20000);

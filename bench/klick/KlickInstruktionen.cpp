@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     // Under callgrind the game is many times slower: every wait may last fifty times as long.
     setzeGeduld(50);
 
-    const XServer server(1280, 1024);
+    const Sitzung server(1280, 1024);
     Anschluss x;
     // Counting starts only when asked: the start-up is not what is counted.
     const Programm spiel(server, {VALGRIND, "--tool=callgrind", "--instr-atstart=no",

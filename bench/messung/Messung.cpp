@@ -153,7 +153,7 @@ void kindDesBenchmarks(const std::string& log) {
 
 } // namespace
 
-XServer::XServer(int breite, int hoehe) {
+Sitzung::Sitzung(int breite, int hoehe) {
     char vorlage[] = "/tmp/messung.XXXXXX";
     if (mkdtemp(vorlage) == nullptr) {
         abbruch("cannot create a runtime directory");
@@ -172,13 +172,13 @@ XServer::XServer(int breite, int hoehe) {
     }
 }
 
-XServer::~XServer() {
+Sitzung::~Sitzung() {
     std::error_code ignoriert;
     std::filesystem::remove_all(verzeichnis_, ignoriert);
     std::erase(verzeichnisse(), verzeichnis_);
 }
 
-Programm::Programm(const XServer& server, const std::vector<std::string>& argumente) {
+Programm::Programm(const Sitzung& server, const std::vector<std::string>& argumente) {
     std::vector<char*> argv;
     argv.reserve(argumente.size() + 1);
     for (const std::string& a : argumente) {

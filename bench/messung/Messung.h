@@ -28,14 +28,15 @@ void eigeneSitzung(char* argv[], int breite, int hoehe);
 // The machine's load averages over 1, 5 and 15 minutes, as text.
 std::string last();
 
-// The private server eigeneSitzung() started, whose root is black, so that a window nobody has
-// painted reads black; a runtime directory of its own for the programs' logs.
-class XServer {
+// The private session eigeneSitzung() started: its X server, whose root is black, so that a
+// window nobody has painted reads black, and a runtime directory of its own for the programs'
+// logs.
+class Sitzung {
   public:
-    XServer(int breite, int hoehe);
-    ~XServer();
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
+    Sitzung(int breite, int hoehe);
+    ~Sitzung();
+    Sitzung(const Sitzung&) = delete;
+    Sitzung& operator=(const Sitzung&) = delete;
 
     const std::string& name() const { return name_; }
     const std::string& laufzeitVerzeichnis() const { return verzeichnis_; }
@@ -48,7 +49,7 @@ class XServer {
 // A program started on the server; ended with SIGTERM when the object goes.
 class Programm {
   public:
-    Programm(const XServer& server, const std::vector<std::string>& argumente);
+    Programm(const Sitzung& server, const std::vector<std::string>& argumente);
     ~Programm();
     Programm(const Programm&) = delete;
     Programm& operator=(const Programm&) = delete;

@@ -37,7 +37,7 @@ bool bemalt(const QImage& bild) {
     return false;
 }
 
-Lauf miss(const XServer& server, xcb_connection_t* c, const std::string& programm) {
+Lauf miss(const Sitzung& server, xcb_connection_t* c, const std::string& programm) {
     const Programm p(server, {programm});
     Lauf lauf;
     quint32 fenster = 0;
@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
     alle.push_back({"baseline", STARTUP_BASIS, {}});
     const std::string lastVorher = last();
 
-    const XServer server(1024, 768);
+    const Sitzung server(1024, 768);
     const xserver::Verbindung c = xserver::verbinde();
     if (!c) {
         abbruch("cannot connect to the X server");
