@@ -153,8 +153,8 @@ void TForm1::zeichneFeld() {
         for (int ds = -1; ds <= 1; ++ds) {
             for (int dt = -1; dt <= 1; ++dt) {
                 if (s + ds >= 1 && s + ds <= Breite && t + dt >= 1 && t + dt <= Hoehe) {
-                    umgebung[n++] = QPoint((s + ds - 1 - VersatzX + Breite) % Breite + 1,
-                                           (t + dt - 1 - VersatzY + Hoehe) % Hoehe + 1);
+                    const Treffer z = zelleBei((s + ds) * Rasterweite, (t + dt) * Rasterweite);
+                    umgebung[n++] = QPoint(z.spalte, z.zeile);
                 }
             }
         }
