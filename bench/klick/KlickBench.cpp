@@ -19,11 +19,6 @@ using namespace klick;
 
 namespace {
 
-constexpr int Groesse = 24;
-// 10 % of the 576 cells, the dialog's first density.
-constexpr int Minen = 58;
-// A reveal counts as a large cascade when it opens at least this many cells.
-constexpr int GrosseKaskade = 100;
 // Reveals per game at most: later ones meet more mines.
 constexpr int ZuegeJeSpiel = 3;
 

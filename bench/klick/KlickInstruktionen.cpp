@@ -19,10 +19,6 @@ using namespace klick;
 
 namespace {
 
-constexpr int Groesse = 24;
-constexpr int Minen = 58;
-constexpr int GrosseKaskade = 100;
-
 class Zaehlung {
   public:
     Zaehlung(pid_t pid, std::string ausgabe) : pid_(pid), ausgabe_(std::move(ausgabe)) {}

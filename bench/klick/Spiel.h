@@ -22,6 +22,12 @@ constexpr int BrettOben = 70;
 constexpr int Links = 1;
 constexpr int Rechts = 3;
 
+// The game both click benchmarks play: 24 x 24 with 10 % of the 576 cells mined, the dialog's
+// first density; a reveal counts as a large cascade when it opens at least GrosseKaskade cells.
+constexpr int Groesse = 24;
+constexpr int Minen = 58;
+constexpr int GrosseKaskade = 100;
+
 // The benchmark's ways to the X server, kept for the whole run: a connection for the reads, which
 // would otherwise cost a connection each poll, and the pointer for the clicks.
 struct Anschluss {
