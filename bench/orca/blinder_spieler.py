@@ -38,6 +38,7 @@ ZEILEN = re.compile(r"(alle Zeilen|Zeilen? (\d+)(?: bis (\d+))?)")
 HALTEN = False  # whether click keys are held as a hand holds them
 VERTRAUEN = False  # whether the player trusts the notifications
 HOEHE = 10  # the board's rows and columns
+GROESSE = re.compile(r"\d+ mal \d+ Felder")  # a size in the new game dialog
 PFEIL = {"Nach", "links", "rechts"}  # the side arrows share a line with the board's middle row
 
 
@@ -62,8 +63,16 @@ class Spieler(orca_test.MitOrca):
         self.tasten = 0
 
     def druecke(self, *tasten, bedingung=lambda s: True):
+        """Presses the keys and returns Orca's answer to them that meets `bedingung`: on a slow
+        machine the word flat review speaks as it starts can come after the next key."""
         self.tasten += len(tasten)
-        return self.sage(*tasten, bedingung=bedingung)
+        self.orca.lies()
+        ab_zeile = len(self.orca.zeilen)
+        orca_test.taste(*tasten)
+        satz = self.orca.antwort(ab_zeile, bedingung)
+        if satz is None:
+            raise AssertionError(f"after {tasten} Orca said only {self.orca.gesagt[-8:]!r}")
+        return satz
 
     def im_dialog(self):
         """Whether the new game dialog is the active window, from the top line of a flat review
@@ -71,10 +80,10 @@ class Spieler(orca_test.MitOrca):
         window that its own key opened."""
         self.tasten += 2
         self.neue_flachansicht()
-        oben = self.druecke(
-            "Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:") or "selected" in s
+        self.oben = self.druecke(
+            "Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:") or GROESSE.search(s)
         )
-        return not oben.startswith("Minen:")
+        return not self.oben.startswith("Minen:")
 
     def neues_spiel(self):
         """A new game of HOEHE x HOEHE through the dialog with plain clicks; returns the doubled
@@ -93,17 +102,20 @@ class Spieler(orca_test.MitOrca):
             if self.im_dialog():
                 doppelt += 0 if zeile.startswith("[Neues Spiel]") else 1
                 break
-        self.neue_flachansicht()
+        else:
+            raise AssertionError(f"no new game dialog; flat review's top line: {self.oben!r}")
         groesse = f"{HOEHE} mal {HOEHE} Felder"
-        # Word by word from the top of the dialog: each size is one item.
-        self.druecke("Insert+KP_Home")
-        for _ in range(16):
-            if self.druecke("KP_Right") == groesse:
-                break
-        if self.orca.gesagt[-1] != groesse:
-            raise AssertionError(f"no choice {groesse!r} in the dialog")
-        self.tasten += 1
-        orca_test.taste("KP_Divide")
+        if f"selected {groesse}" not in self.oben.replace("not selected", ""):
+            # Word by word from the top of the dialog: each size is one item.
+            self.neue_flachansicht()
+            self.druecke("Insert+KP_Home")
+            for _ in range(16):
+                if self.druecke("KP_Right") == groesse:
+                    break
+            else:
+                raise AssertionError(f"no choice {groesse!r} in the dialog: {self.oben!r}")
+            self.tasten += 1
+            orca_test.taste("KP_Divide")
         self.neue_flachansicht()
         self.druecke("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
         self.druecke("KP_Left", bedingung=lambda s: s == "OK")
@@ -392,7 +404,7 @@ def main():
                 )
             except AssertionError as fehler:
                 # Lost its way (a doubled click changed more than it knows): the game ends.
-                print("lost its way:", str(fehler)[:200], file=sys.stderr, flush=True)
+                print("lost its way:", str(fehler)[:600], file=sys.stderr, flush=True)
                 z["ergebnis"] = "verirrt"
                 z["klicks"] = max(1, z["klicks"])
             z["tasten"] = spieler.tasten
@@ -406,6 +418,8 @@ def main():
                 flush=True,
             )
         zeiten = [t for z in alle for t in z["zeiten"]]
+        if not zeiten:
+            sys.exit("no click key had a spoken result: the player lost its way in every game")
         zuege = sum(z["zuege"] for z in alle)
         print(
             f"all  {sum(z['ergebnis'] == 'gewonnen' for z in alle)} won of {len(alle)}, "

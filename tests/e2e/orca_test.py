@@ -6,6 +6,7 @@ only the keys an Orca user presses (desktop layout, NumLock off) through XTest. 
 with a time limit, for what Orca speaks next.
 """
 
+import bisect
 import json
 import os
 import re
@@ -20,6 +21,8 @@ PROGRAMM = None
 FRIST = 20.0  # seconds to wait for an utterance that should come at once
 AUSGABE = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{]")
 ZELLWORT = re.compile(r"^(verdeckt|markiert|leer|[1-8]|explodiert|Mine|Fehlmarkierung)$")
+# The line with which Orca begins its handling of a key it takes.
+TASTE_GENOMMEN = "vvvvv CONSUME ATSPI_KEY_PRESSED_EVENT"
 KLICK = re.compile(r"Generating b\dc mouse event")
 AUSGANG_ODER_KNOPF = re.compile(r"^(\[Neues Spiel\]|Verloren!|Gewonnen!)")
 
@@ -99,6 +102,7 @@ class Orca:
         self.rest = ""
         self.zeilen = []  # every line of the file so far
         self.gesagt = []  # every utterance so far
+        self.zeile_von = []  # for each utterance, the index of its last line in `zeilen`
         self.offen = None  # an utterance whose closing quote is still to come
 
     def lies(self):
@@ -123,6 +127,7 @@ class Orca:
                 treffer = AUSGABE.search(self.offen)
                 if treffer:
                     self.gesagt.append(treffer.group(1).strip())
+                    self.zeile_von.append(len(self.zeilen) - 1)
                     self.offen = None
 
     def warte_auf_zeile(self, muster, frist=FRIST):
@@ -136,6 +141,27 @@ class Orca:
             ab = len(self.zeilen)
             time.sleep(0.05)
         return False
+
+    def antwort(self, ab_zeile, bedingung, frist=FRIST):
+        """The first utterance that meets `bedingung` from Orca's handling of the first key it
+        took after line `ab_zeile` on, or None after `frist`. Speech still coming from an
+        earlier key, such as the word flat review speaks as it starts, comes before that
+        handling and is not taken for its answer."""
+        ende = time.monotonic() + frist
+        beginn = None
+        while time.monotonic() < ende:
+            self.lies()
+            if beginn is None:
+                beginn = next(
+                    (k for k in range(ab_zeile, len(self.zeilen)) if TASTE_GENOMMEN in self.zeilen[k]),
+                    None,
+                )
+            if beginn is not None:
+                for satz in self.gesagt[bisect.bisect_right(self.zeile_von, beginn) :]:
+                    if bedingung(satz):
+                        return satz
+            time.sleep(0.05)
+        return None
 
     def warte(self, ab, bedingung, frist=FRIST):
         """The first utterance since index `ab` that meets `bedingung`, or None after `frist`."""
@@ -269,8 +295,7 @@ class MitOrca(unittest.TestCase):
     def neue_flachansicht(self):
         """Flat review built anew: it is a picture taken when it starts, and a move that
         leaves the focus where it was does not renew it."""
-        self.sage("KP_Subtract", bedingung=lambda s: "flat review" in s.lower())
-        if "Leaving" in self.orca.gesagt[-1]:
+        if "Leaving" in self.sage("KP_Subtract", bedingung=lambda s: "flat review" in s.lower()):
             self.sage("KP_Subtract", bedingung=lambda s: "flat review" in s.lower())
 
     def zur_brettzeile(self):
