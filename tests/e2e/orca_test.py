@@ -468,7 +468,8 @@ class MitOrca(unittest.TestCase):
             for _ in range(16):
                 if self.sage("KP_Right", bedingung=lambda s: True) == groesse:
                     break
-            self.assertEqual(self.orca.gesagt[-1], groesse)
+            else:
+                self.fail(f"no choice {groesse!r} in the dialog")
             taste("KP_Divide")
         self.neue_flachansicht()
         self.sage("Insert+KP_Page_Up", bedingung=lambda s: "Abbrechen" in s)
@@ -508,11 +509,11 @@ class MitOrca(unittest.TestCase):
         self.fail("no cell opened a large area")
 
     def test_9_regeln_zeile_fuer_zeile(self):
-        self.knopfzeile()
+        wort = self.knopfzeile()
         for _ in range(8):
-            if self.orca.gesagt[-1] == "Info":
+            if wort == "Info":
                 break
-            self.sage("KP_Right", bedingung=lambda s: True)
+            wort = self.sage("KP_Right", bedingung=lambda s: True)
         self.orca.lies()
         ab = len(self.orca.gesagt)
         self.klicke("KP_Divide", lambda s: s.startswith("Info"))
