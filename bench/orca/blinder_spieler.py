@@ -63,16 +63,8 @@ class Spieler(orca_test.MitOrca):
         self.tasten = 0
 
     def druecke(self, *tasten, bedingung=lambda s: True):
-        """Presses the keys and returns Orca's answer to them that meets `bedingung`: on a slow
-        machine the word flat review speaks as it starts can come after the next key."""
         self.tasten += len(tasten)
-        self.orca.lies()
-        ab_zeile = len(self.orca.zeilen)
-        orca_test.taste(*tasten)
-        satz = self.orca.antwort(ab_zeile, bedingung)
-        if satz is None:
-            raise AssertionError(f"after {tasten} Orca said only {self.orca.gesagt[-8:]!r}")
-        return satz
+        return self.sage(*tasten, bedingung=bedingung)
 
     def im_dialog(self):
         """Whether the new game dialog is the active window, from the top line of a flat review

@@ -21,8 +21,9 @@ PROGRAMM = None
 FRIST = 20.0  # seconds to wait for an utterance that should come at once
 AUSGABE = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{]")
 ZELLWORT = re.compile(r"^(verdeckt|markiert|leer|[1-8]|explodiert|Mine|Fehlmarkierung)$")
-# The line with which Orca begins its handling of a key it takes.
+# The lines with which Orca begins and ends its handling of a key it takes.
 TASTE_GENOMMEN = "vvvvv CONSUME ATSPI_KEY_PRESSED_EVENT"
+TASTE_FERTIG = "^^^^^ CONSUME ATSPI_KEY_PRESSED_EVENT"
 KLICK = re.compile(r"Generating b\dc mouse event")
 AUSGANG_ODER_KNOPF = re.compile(r"^(\[Neues Spiel\]|Verloren!|Gewonnen!)")
 
@@ -142,26 +143,37 @@ class Orca:
             time.sleep(0.05)
         return False
 
+    def zeile_mit(self, muster, ab):
+        """The index of the first line from `ab` on that holds `muster`, or None."""
+        return next((k for k in range(ab, len(self.zeilen)) if muster in self.zeilen[k]), None)
+
     def antwort(self, ab_zeile, bedingung, frist=FRIST):
-        """The first utterance that meets `bedingung` from Orca's handling of the first key it
-        took after line `ab_zeile` on, or None after `frist`. Speech still coming from an
-        earlier key, such as the word flat review speaks as it starts, comes before that
-        handling and is not taken for its answer."""
+        """Orca's answer to the first key it takes after line `ab_zeile`: the first utterance
+        since its handling of the key began that meets `bedingung`, returned once that handling
+        has ended; None after `frist`. Speech that an earlier key still brings, such as the
+        word flat review says as it starts, is logged before that handling and is not taken
+        for the answer; and what the key itself says is all logged before the next key goes."""
         ende = time.monotonic() + frist
-        beginn = None
+        beginn = schluss = satz = None
         while time.monotonic() < ende:
             self.lies()
             if beginn is None:
-                beginn = next(
-                    (k for k in range(ab_zeile, len(self.zeilen)) if TASTE_GENOMMEN in self.zeilen[k]),
+                beginn = self.zeile_mit(TASTE_GENOMMEN, ab_zeile)
+            if beginn is not None and schluss is None:
+                schluss = self.zeile_mit(TASTE_FERTIG, beginn)
+            if beginn is not None and satz is None:
+                satz = next(
+                    (
+                        s
+                        for s in self.gesagt[bisect.bisect_right(self.zeile_von, beginn) :]
+                        if bedingung(s)
+                    ),
                     None,
                 )
-            if beginn is not None:
-                for satz in self.gesagt[bisect.bisect_right(self.zeile_von, beginn) :]:
-                    if bedingung(satz):
-                        return satz
+            if satz is not None and schluss is not None:
+                return satz
             time.sleep(0.05)
-        return None
+        return satz
 
     def warte(self, ab, bedingung, frist=FRIST):
         """The first utterance since index `ab` that meets `bedingung`, or None after `frist`."""
@@ -284,9 +296,9 @@ class MitOrca(unittest.TestCase):
     def sage(self, *tasten, bedingung, frist=FRIST):
         """Presses the keys and returns what Orca then says that meets `bedingung`."""
         self.orca.lies()
-        ab = len(self.orca.gesagt)
+        ab, ab_zeile = len(self.orca.gesagt), len(self.orca.zeilen)
         taste(*tasten)
-        satz = self.orca.warte(ab, bedingung, frist)
+        satz = self.orca.antwort(ab_zeile, bedingung, frist)
         self.assertIsNotNone(
             satz, f"after {tasten} Orca said only {self.orca.gesagt[ab:]!r}"
         )
@@ -412,9 +424,9 @@ class MitOrca(unittest.TestCase):
             self.sage("Insert+KP_Home", bedingung=lambda s: True)
             for _ in range(200):
                 self.orca.lies()
-                ab = len(self.orca.gesagt)
+                ab_zeile = len(self.orca.zeilen)
                 taste("KP_Right")
-                wort = self.orca.warte(ab, lambda s: True)
+                wort = self.orca.antwort(ab_zeile, lambda s: True)
                 if wort is None:
                     break  # the last word: nothing more to read
                 # A click that reached the game a second time played with the next key.
@@ -455,8 +467,8 @@ class MitOrca(unittest.TestCase):
         """A new game through the dialog, with Orca's plain clicks; `groesse` like "24 mal 24
         Felder" picks the size first."""
         if not self.knopfzeile().startswith("[Neues Spiel]"):
-            # The first click clears the outcome (test 5 checks what is said then).
-            taste("KP_Divide")
+            # The first click clears the outcome, and says so.
+            self.klicke("KP_Divide", lambda s: "nächste Klick startet ein neues Spiel" in s)
             ende = time.monotonic() + FRIST
             while not self.knopfzeile().startswith("[Neues Spiel]"):
                 self.assertLess(time.monotonic(), ende, "the outcome stays on the button")
