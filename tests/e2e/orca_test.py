@@ -3,7 +3,7 @@
 
 Starts Orca in a private home with its debug file, then PROGRAM with accessibility on, and sends
 only the keys an Orca user presses (desktop layout, NumLock off) through XTest. Every check waits,
-with a time limit, for what Orca speaks next.
+with a time limit, for Orca's answer to its key: what Orca says from its handling of that key on.
 """
 
 import bisect
