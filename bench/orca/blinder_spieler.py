@@ -66,16 +66,15 @@ class Spieler(orca_test.MitOrca):
         self.tasten += len(tasten)
         return self.sage(*tasten, bedingung=bedingung)
 
-    def im_dialog(self):
-        """Whether the new game dialog is the active window, from the top line of a flat review
-        taken anew: the main window's starts with the mine counter. Orca does not always name a
-        window that its own key opened."""
+    def oberste_zeile(self):
+        """The top line of a flat review taken anew: the main window's starts with the mine
+        counter, the new game dialog's holds its sizes. Orca does not always name a window that
+        its own key opened."""
         self.tasten += 2
         self.neue_flachansicht()
-        self.oben = self.druecke(
+        return self.druecke(
             "Insert+KP_Home", bedingung=lambda s: s.startswith("Minen:") or GROESSE.search(s)
         )
-        return not self.oben.startswith("Minen:")
 
     def neues_spiel(self):
         """A new game of HOEHE x HOEHE through the dialog with plain clicks; returns the doubled
@@ -83,7 +82,8 @@ class Spieler(orca_test.MitOrca):
         plays a cell."""
         doppelt = 0
         for _ in range(4):
-            if self.im_dialog():  # left open by a doubled click of a game before
+            oben = self.oberste_zeile()
+            if not oben.startswith("Minen:"):  # left open by a doubled click of a game before
                 break
             zeile = self.knopfzeile()
             self.orca.lies()
@@ -91,13 +91,14 @@ class Spieler(orca_test.MitOrca):
             self.tasten += 1
             orca_test.taste("KP_Divide")
             self.orca.warte(ab, lambda s: "radio button" in s or "notification" in s, 2)
-            if self.im_dialog():
+            oben = self.oberste_zeile()
+            if not oben.startswith("Minen:"):
                 doppelt += 0 if zeile.startswith("[Neues Spiel]") else 1
                 break
         else:
-            raise AssertionError(f"no new game dialog; flat review's top line: {self.oben!r}")
+            raise AssertionError(f"no new game dialog; flat review's top line: {oben!r}")
         groesse = f"{HOEHE} mal {HOEHE} Felder"
-        if f"selected {groesse}" not in self.oben.replace("not selected", ""):
+        if f"selected {groesse}" not in oben.replace("not selected", ""):
             # Word by word from the top of the dialog: each size is one item.
             self.neue_flachansicht()
             self.druecke("Insert+KP_Home")
@@ -105,7 +106,7 @@ class Spieler(orca_test.MitOrca):
                 if self.druecke("KP_Right") == groesse:
                     break
             else:
-                raise AssertionError(f"no choice {groesse!r} in the dialog: {self.oben!r}")
+                raise AssertionError(f"no choice {groesse!r} in the dialog: {oben!r}")
             self.tasten += 1
             orca_test.taste("KP_Divide")
         self.neue_flachansicht()
