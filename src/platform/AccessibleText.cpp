@@ -17,6 +17,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace ui::detail {
 
@@ -42,10 +43,9 @@ class ReadOnlyText : public QAccessibleWidget, public QAccessibleTextInterface {
     virtual qint64 stamp() const = 0;
     const QString& current() const {
         const qint64 s = stamp();
-        if (s != stamp_ || !built_) {
+        if (s != stamp_) {
             text_ = content();
             stamp_ = s;
-            built_ = true;
         }
         return text_;
     }
@@ -127,8 +127,7 @@ class ReadOnlyText : public QAccessibleWidget, public QAccessibleTextInterface {
     }
 
     mutable QString text_;
-    mutable qint64 stamp_ = 0;
-    mutable bool built_ = false;
+    mutable std::optional<qint64> stamp_; // none until the text is first built
 };
 
 // The text box: its characters where it paints them, on the screen; nowhere while scrolled out
